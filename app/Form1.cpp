@@ -1,0 +1,105 @@
+#include "app/Form1.h"
+
+#include <QCloseEvent>
+#include <QWindow>
+
+#include "animation/InputHandlers.h"
+#include "frames/EmbeddedFrames.h"
+
+namespace quillmont {
+
+namespace {
+
+constexpr int kClientWidth = 512;
+constexpr int kClientHeight = 384;
+
+}  // namespace
+
+const QString Form1::kCaption =
+    QStringLiteral("Quillmont         SpaceBar:NextLift   +-/*mouse     ESC to Quit");
+
+Form1::Form1() {
+  setObjectName(QStringLiteral("Form1"));
+  setWindowTitle(kCaption);
+  // A title bar with the caption alone: no system menu, close, minimize or maximize button.
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+  setFixedSize(kClientWidth, kClientHeight);
+
+  images_.reserve(kImageHolderCount);
+  for (int holder = 1; holder <= kImageHolderCount; ++holder) {
+    images_.push_back(std::make_unique<ImageHolder>(holder, EncodedFrameOfHolder(holder)));
+  }
+
+  picture1_ = new Picture1(this);
+  connect(picture1_, &Picture1::Click, this, [this] { Picture1_Click(state_); });
+  connect(picture1_, &Picture1::DblClick, this, [this] { Picture1_DblClick(service_); });
+  connect(picture1_, &Picture1::KeyPress, this,
+          [this](std::int16_t key) { Picture1_KeyPress(state_, service_, key); });
+  connect(picture1_, &Picture1::MouseMove, this,
+          [this](std::int16_t button, std::int16_t shift, float x, float y) {
+            Picture1_MouseMove(state_, service_, button, shift, x, y);
+          });
+  picture1_->setFocus();
+}
+
+Form1::~Form1() = default;
+
+const ImageHolder& Form1::Image(int holder) const {
+  return *images_.at(static_cast<std::size_t>(holder - 1));
+}
+
+void Form1::ClearSurface() { update(); }
+
+void Form1::Form_Activate() { quillmont::Form_Activate(state_, activation_, service_, pace_); }
+
+void Form1::showEvent(QShowEvent* event) {
+  // The native window exists from here on; its first exposure is our first activation.
+  if (QWindow* window = windowHandle()) window->installEventFilter(this);
+  QWidget::showEvent(event);
+}
+
+bool Form1::eventFilter(QObject* watched, QEvent* event) {
+  // Without a window manager, or with focus-stealing prevention, the window system may never
+  // activate the window; it must still start once it is on screen.
+  if (!reportedFirstActivation_ && watched == windowHandle() && event->type() == QEvent::Expose &&
+      windowHandle()->isExposed()) {
+    ReportActivation();
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void Form1::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::ActivationChange) {
+    if (isActiveWindow()) {
+      ReportActivation();
+    } else {
+      active_ = false;
+    }
+  }
+  QWidget::changeEvent(event);
+}
+
+void Form1::ReportActivation() {
+  if (active_) return;  // the window system confirming an activation already reported
+  active_ = true;
+  // Qt moves the focus only after the activation returns, and the loop never returns: the focus
+  // must be in place before, or no key would arrive.
+  picture1_->setFocus(Qt::ActiveWindowFocusReason);
+  if (reportedFirstActivation_) {
+    emit activated();
+    return;
+  }
+  reportedFirstActivation_ = true;
+  activateWindow();
+  // Started from the event loop rather than inside the expose handler that noticed it.
+  QMetaObject::invokeMethod(this, &Form1::activated, Qt::QueuedConnection);
+}
+
+void Form1::closeEvent(QCloseEvent* event) {
+  // The title bar offers no close, but a close request can still come (a task bar, a session
+  // ending). The frame loop never returns, so the program ends here rather than spin unseen.
+  event->accept();
+  service_.End();
+}
+
+}  // namespace quillmont

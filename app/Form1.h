@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QWidget>
+#include <array>
+#include <memory>
+
+#include "animation/AnimationState.h"
+#include "animation/FormActivate.h"
+#include "animation/PaceUnit.h"
+#include "app/ImageHolder.h"
+#include "app/Picture1.h"
+#include "app/QtWindowService.h"
+
+namespace quillmont {
+
+// The main window: a fixed client area of one frame, the picture box, and the 36 image holders.
+// It owns the animation state and wires Picture1's events to the handlers.
+class Form1 : public QWidget {
+  Q_OBJECT
+
+ public:
+  static const QString kCaption;
+
+  // Decodes the 36 frames; throws FrameDecodeError naming the first unusable one.
+  Form1();
+  ~Form1() override;
+
+  Picture1& picture1() { return *picture1_; }
+  const ImageHolder& Image(int holder) const;  // 1..36
+  const AnimationState& state() const { return state_; }
+  WindowService& windowService() { return service_; }
+
+  // Erases what was drawn on the window itself (the picture box repaints its own).
+  void ClearSurface();
+
+ signals:
+  // The window became active: first when it is first on screen, then on each later activation.
+  void activated();
+
+ public slots:
+  void Form_Activate();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  void ReportActivation();
+
+  AnimationState state_;
+  ActivationFlags activation_;
+  PaceUnit pace_;
+  QtWindowService service_{*this};
+  std::vector<std::unique_ptr<ImageHolder>> images_;
+  Picture1* picture1_ = nullptr;
+  bool reportedFirstActivation_ = false;
+  bool active_ = false;
+};
+
+}  // namespace quillmont

@@ -1,0 +1,108 @@
+#include "app/Picture1.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace quillmont {
+
+namespace {
+
+// Laid out as twice the client height; the lower half never shows.
+constexpr int kWidth = 512;
+constexpr int kHeight = 768;
+// One user unit is 7620/512 twips across and 11460/384 twips down, at 15 twips a pixel.
+constexpr double kUnitsPerPixelX = 128.0 / 127.0;
+constexpr double kUnitsPerPixelY = 96.0 / 191.0;
+
+std::int16_t ButtonState(Qt::MouseButtons buttons) {
+  int state = 0;
+  if (buttons & Qt::LeftButton) state |= 1;
+  if (buttons & Qt::RightButton) state |= 2;
+  if (buttons & Qt::MiddleButton) state |= 4;
+  return static_cast<std::int16_t>(state);
+}
+
+std::int16_t ShiftState(Qt::KeyboardModifiers modifiers) {
+  int state = 0;
+  if (modifiers & Qt::ShiftModifier) state |= 1;
+  if (modifiers & Qt::ControlModifier) state |= 2;
+  if (modifiers & Qt::AltModifier) state |= 4;
+  return static_cast<std::int16_t>(state);
+}
+
+}  // namespace
+
+Picture1::Picture1(QWidget* parent) : QFrame(parent) {
+  setObjectName(QStringLiteral("Picture1"));
+  setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  setLineWidth(kBorder);
+  setGeometry(0, 0, kWidth, kHeight);
+  setFocusPolicy(Qt::StrongFocus);
+  setMouseTracking(true);
+  setBackgroundRole(QPalette::Button);
+  // paintEvent covers every pixel itself, so Qt need not clear the box before each frame.
+  setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void Picture1::Show(const QImage* image) {
+  image_ = image;
+  repaint(contentsRect());
+}
+
+float Picture1::UserX(double widgetX) {
+  return static_cast<float>((widgetX - kBorder) * kUnitsPerPixelX);
+}
+
+float Picture1::UserY(double widgetY) {
+  return static_cast<float>((widgetY - kBorder) * kUnitsPerPixelY);
+}
+
+void Picture1::paintEvent(QPaintEvent* event) {
+  QPainter painter(this);
+  const QRect inner = contentsRect();
+  QRegion uncovered = QRegion(inner).intersected(event->region());
+  if (image_ != nullptr) {
+    const QRect picture = QRect(inner.topLeft(), image_->size()).intersected(inner);
+    painter.drawImage(picture.topLeft(), *image_, QRect(QPoint(0, 0), picture.size()));
+    uncovered -= picture;
+  }
+  for (const QRect& rect : uncovered) painter.fillRect(rect, palette().button());
+  drawFrame(&painter);
+}
+
+void Picture1::keyPressEvent(QKeyEvent* event) {
+  // Each character the key yields is one key press; keys that yield none give no event.
+  const QString text = event->text();
+  for (const QChar c : text) emit KeyPress(static_cast<std::int16_t>(c.unicode()));
+  event->accept();
+}
+
+void Picture1::mousePressEvent(QMouseEvent* event) {
+  clickPending_ = event->button() == Qt::LeftButton;
+}
+
+void Picture1::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return;
+  const bool click = clickPending_ && rect().contains(event->position().toPoint());
+  clickPending_ = false;
+  if (click) emit Click();
+}
+
+void Picture1::mouseDoubleClickEvent(QMouseEvent* event) {
+  // The first click of the pair has already been delivered as a click.
+  clickPending_ = false;
+  if (event->button() == Qt::LeftButton) emit DblClick();
+}
+
+void Picture1::mouseMoveEvent(QMouseEvent* event) {
+  const QPointF at = event->position();
+  emit MouseMove(ButtonState(event->buttons()), ShiftState(event->modifiers()), UserX(at.x()),
+                 UserY(at.y()));
+}
+
+bool Picture1::focusNextPrevChild(bool /*next*/) {
+  return false;  // Tab is a key like any other here; there is nothing to move the focus to
+}
+
+}  // namespace quillmont

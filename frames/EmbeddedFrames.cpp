@@ -1,0 +1,19 @@
+#include "frames/EmbeddedFrames.h"
+
+#include <cstddef>
+#include <cstdlib>
+
+// Begin and end of each embedded file, in holder order; laid down by the build.
+extern "C" const std::uint8_t* const quillmont_frame_table[quillmont::kImageHolderCount * 2];
+
+namespace quillmont {
+
+std::span<const std::uint8_t> EncodedFrameOfHolder(int holder) {
+  if (holder < 1 || holder > kImageHolderCount) std::abort();  // a caller bug, not input
+  const auto entry = static_cast<std::size_t>(holder - 1) * 2;
+  const std::uint8_t* begin = quillmont_frame_table[entry];
+  const std::uint8_t* end = quillmont_frame_table[entry + 1];
+  return {begin, static_cast<std::size_t>(end - begin)};
+}
+
+}  // namespace quillmont
