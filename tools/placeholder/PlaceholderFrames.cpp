@@ -103,8 +103,8 @@ RgbImage MakeFrame(int lift, int phase) {
   DrawDial(image, 150, 192, 120, phase, colour);
   char phaseText[8];
   std::snprintf(phaseText, sizeof phaseText, "P%02d", phase);
-  DrawText(image, "L" + std::to_string(lift), 310, 90, 12, colour);
-  DrawText(image, phaseText, 310, 210, 12, colour);
+  DrawText(image, "L" + std::to_string(lift), 300, 100, 10, colour);
+  DrawText(image, phaseText, 300, 210, 10, colour);
   return image;
 }
 
