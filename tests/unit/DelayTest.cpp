@@ -1,0 +1,69 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "animation/Delay.h"
+#include "tests/unit/ScriptedWindow.h"
+
+namespace quillmont {
+namespace {
+
+struct CountCase {
+  const char* name;
+  double delayCount;
+  std::uint64_t iterations;
+};
+
+const CountCase kCounts[] = {
+    {"Zero", 0.0, 1},
+    {"MinusHalf", -0.5, 0},
+    {"MinusThree", -3.0, 0},
+    {"TwoAndAHalf", 2.5, 3},
+    {"StartPace", 1000000.0, 1000001},
+    {"ScrubPace", 80000.0, 80001},
+    {"FiftyTimesStart", 50000000.0, 50000001},
+    // Above 2^24 single precision skips whole numbers; the count must still end exactly.
+    {"AboveSinglePrecisionRange", 16777218.0, 16777219},
+    {"LargestSingle", static_cast<double>(std::numeric_limits<float>::max()),
+     std::numeric_limits<std::uint64_t>::max()},
+    {"NotANumber", std::numeric_limits<double>::quiet_NaN(), 0},
+    {"MinusInfinity", -std::numeric_limits<double>::infinity(), 0},
+};
+
+class DelayCount : public testing::TestWithParam<CountCase> {};
+
+TEST_P(DelayCount, MakesFloorPlusOneIterations) {
+  EXPECT_EQ(DelayIterations(GetParam().delayCount), GetParam().iterations);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, DelayCount, testing::ValuesIn(kCounts),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST(Delay, CountsThenPumpsOnce) {
+  ScriptedWindow window;
+  AnimationState s;
+  s.DelayCount = 2000;
+  PaceUnit pace(1);
+  Delay(s, window, pace);
+  EXPECT_EQ(window.log(), (std::vector<std::string>{"pump"}));
+}
+
+TEST(Delay, ReadsDelayCountBeforeThePump) {
+  // A move handled in this pump paces the next pause, not this one.
+  ScriptedWindow window;
+  AnimationState s;
+  s.DelayCount = -1;
+  window.At(1, [&] { s.DelayCount = 5; });
+  PaceUnit pace(1);
+  Delay(s, window, pace);
+  EXPECT_EQ(s.DelayCount, 5);
+}
+
+TEST(PaceUnit, CalibrationPicksAWorkingUnit) {
+  PaceUnit pace;
+  EXPECT_GE(pace.SpinsPerUnit(), 1u);
+}
+
+}  // namespace
+}  // namespace quillmont

@@ -1,0 +1,209 @@
+#include <gtest/gtest.h>
+
+#include "animation/FormActivate.h"
+#include "animation/InputHandlers.h"
+#include "tests/unit/ScriptedWindow.h"
+
+namespace quillmont {
+namespace {
+
+constexpr int kLoadingPumps = 35;
+
+// Runs the program's first activation until the script runs out of pumps or the program ends.
+class Program : public testing::Test {
+ protected:
+  // The n-th pump of the frame loop, counted from 1 (the loading pumps come first).
+  static int TickPump(int n) { return kLoadingPumps + n; }
+
+  void Key(int pump, char key) {
+    window.At(pump, [this, key] { Picture1_KeyPress(state, window, static_cast<std::int16_t>(key)); });
+  }
+
+  // Returns true if the program ended, false if the script ran out.
+  bool Run() {
+    try {
+      Form_Activate(state, flags, window, pace);
+    } catch (const ScriptFinished&) {
+      return false;
+    } catch (const ProgramEnded& ended) {
+      failure = ended.message;
+      return true;
+    }
+    ADD_FAILURE() << "the first activation returned";
+    return false;
+  }
+
+  // Frames shown by the loop, after the one shown during loading.
+  std::vector<int> LoopFrames() const {
+    const auto& shown = window.shown();
+    return {shown.begin() + 1, shown.end()};
+  }
+
+  AnimationState state;
+  ActivationFlags flags;
+  PaceUnit pace{0};
+  ScriptedWindow window{kLoadingPumps + 8};
+  std::string failure;
+};
+
+TEST_F(Program, ShowsFrameZeroBeforeAnyPumpThenLoadsWithOnePumpEach) {
+  Run();
+  const auto& log = window.log();
+  ASSERT_GE(log.size(), 3u + 2 * kLoadingPumps);
+  EXPECT_EQ(log[0], "take 1");
+  EXPECT_EQ(log[1], "show 0");
+  for (int holder = 2; holder <= 36; ++holder) {
+    EXPECT_EQ(log[static_cast<std::size_t>(2 * holder - 2)], "take " + std::to_string(holder));
+    EXPECT_EQ(log[static_cast<std::size_t>(2 * holder - 1)], "pump");
+  }
+  for (int frame = 0; frame < kFrameCount; ++frame) {
+    EXPECT_EQ(state.Frames[static_cast<std::size_t>(frame)], window.picture(frame));
+  }
+  EXPECT_EQ(state.Command, CommandRun);
+  EXPECT_EQ(state.DelayCount, 1000000);
+  EXPECT_EQ(state.Lift, 0);
+  EXPECT_EQ(state.LiftStep, 1);
+}
+
+TEST_F(Program, FirstLoopFrameIsFrameOneThenOnePerTick) {
+  Run();
+  EXPECT_EQ(LoopFrames(), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
+  EXPECT_EQ(window.log()[2 * kLoadingPumps + 2], "show 1");
+}
+
+TEST_F(Program, RoadOfOneKeyPress) {
+  Key(TickPump(4), '*');  // frame 4 on screen: the initial run steps at once, to 5, and stops
+  Key(TickPump(6), '+');  // stopped at 5: two positions on its tick, then one per tick
+  Run();
+  EXPECT_EQ(LoopFrames(), (std::vector<int>{1, 2, 3, 4, 5, 5, 7, 8, 9}));
+}
+
+TEST_F(Program, StepInForwardRunStopsOnFrameShown) {
+  Key(TickPump(1), '+');
+  Key(TickPump(3), '*');
+  Key(TickPump(5), '*');
+  Run();
+  EXPECT_EQ(LoopFrames(), (std::vector<int>{1, 3, 4, 4, 4, 5, 5, 5, 5}));
+}
+
+TEST_F(Program, KeysBetweenTwoTicksAreNotQueued) {
+  window.At(TickPump(2), [this] {
+    for (char key : {'*', '*', '*', '/', '+'}) {
+      Picture1_KeyPress(state, window, static_cast<std::int16_t>(key));
+    }
+  });
+  Run();
+  EXPECT_EQ(LoopFrames(), (std::vector<int>{1, 2, 4, 5, 6, 7, 8, 9, 10}));
+}
+
+TEST_F(Program, SpaceChangesLiftAtTheSamePhase) {
+  Key(TickPump(1), '*');  // stop at 2
+  Key(TickPump(3), ' ');
+  Key(TickPump(5), ' ');
+  Key(TickPump(7), ' ');
+  Run();
+  EXPECT_EQ(LoopFrames(), (std::vector<int>{1, 2, 2, 14, 14, 26, 26, 14, 14}));
+}
+
+TEST_F(Program, ScrubbingTakesAtMostOneStepPerTick) {
+  window.At(TickPump(1), [this] {
+    Picture1_Click(state);
+    for (float y : {10.0f, 20.0f, 30.0f, 5.0f}) Picture1_MouseMove(state, window, 0, 0, 0, y);
+  });
+  window.At(TickPump(3), [this] { Picture1_MouseMove(state, window, 0, 0, 0, 9.0f); });
+  window.At(TickPump(5), [this] { Picture1_Click(state); });
+  Run();
+  // The last move (upwards) decides; leaving mode 1 resumes the saved initial run.
+  EXPECT_EQ(LoopFrames(), (std::vector<int>{1, 0, 0, 1, 1, 2, 3, 4, 5}));
+  EXPECT_EQ(state.DelayCount, 80000);
+}
+
+TEST_F(Program, InputDuringLoadingIsOverwrittenExceptTheMouseMode) {
+  window.At(3, [this] {
+    Picture1_Click(state);  // saves the run state as it is now: nothing set yet
+    Picture1_KeyPress(state, window, '+');
+    Picture1_KeyPress(state, window, ' ');
+  });
+  window.At(7, [this] { Picture1_MouseMove(state, window, 0, 0, 100.0f, 100.0f); });
+  window.At(TickPump(3), [this] { Picture1_Click(state); });
+  Run();
+  EXPECT_EQ(state.Lift, 0);
+  EXPECT_EQ(state.LiftStep, 1);
+  EXPECT_EQ(state.DelayCount, 1000000);
+  EXPECT_EQ(state.MouseMode, 0);
+  // The click after loading restored the unset saved command: stopped.
+  EXPECT_EQ(LoopFrames(), (std::vector<int>{1, 2, 3, 3, 3, 3, 3, 3, 3}));
+}
+
+TEST_F(Program, QuitDuringLoadingEndsBeforeStartValues) {
+  Key(10, 27);
+  EXPECT_TRUE(Run());
+  EXPECT_EQ(window.log().back(), "end");
+  EXPECT_EQ(state.Command, 0);
+  EXPECT_EQ(state.DelayCount, 0);
+  EXPECT_EQ(window.shown(), (std::vector<int>{0}));
+  EXPECT_TRUE(failure.empty());
+}
+
+TEST_F(Program, QuitInATickShowsNoFurtherFrame) {
+  window.At(TickPump(3), [this] { Picture1_DblClick(window); });
+  EXPECT_TRUE(Run());
+  EXPECT_EQ(LoopFrames(), (std::vector<int>{1, 2, 3}));
+  const auto& log = window.log();
+  EXPECT_EQ((std::vector<std::string>{log.end() - 3, log.end()}),
+            (std::vector<std::string>{"pump", "clear", "end"}));
+}
+
+TEST_F(Program, LaterActivationRestartsWithoutSecondLoop) {
+  // Running in reverse at lift 2 in mouse mode 1, then the window is activated again.
+  window = ScriptedWindow(kLoadingPumps + 6 + kLoadingPumps);
+  Key(TickPump(1), '-');
+  window.At(TickPump(2), [this] {
+    Picture1_KeyPress(state, window, ' ');
+    Picture1_KeyPress(state, window, ' ');
+    Picture1_Click(state);
+  });
+  int repeatedPumps = 0;
+  window.At(TickPump(4), [this, &repeatedPumps] {
+    const int before = window.pumps();
+    Form_Activate(state, flags, window, pace);  // returns into this pump
+    repeatedPumps = window.pumps() - before;
+  });
+  Run();
+  EXPECT_EQ(repeatedPumps, kLoadingPumps);
+  // Reverse from 1: 11, then 10 and 9 at lift 2 (34, 33); the repetition shows frame 0, then the
+  // same loop goes on in reverse from phase 9 at lift 0.
+  const auto& shown = window.shown();
+  EXPECT_EQ((std::vector<int>{shown.begin() + 1, shown.begin() + 5}),
+            (std::vector<int>{1, 11, 34, 33}));
+  EXPECT_EQ(shown[5], 0);
+  EXPECT_EQ((std::vector<int>{shown.begin() + 6, shown.end()}), (std::vector<int>{8, 7, 6}));
+  EXPECT_EQ(state.MouseMode, 1);
+  EXPECT_EQ(state.ReverseFlag, 1);
+  EXPECT_EQ(state.DelayCount, 1000000);
+}
+
+TEST_F(Program, ActivationDuringARepetitionIsIgnored) {
+  int nested = 0;
+  window.At(TickPump(1), [this, &nested] {
+    window.At(window.pumps() + 3, [this, &nested] {
+      const auto before = window.log().size();
+      Form_Activate(state, flags, window, pace);
+      nested = static_cast<int>(window.log().size() - before);
+    });
+    Form_Activate(state, flags, window, pace);
+  });
+  Run();
+  EXPECT_EQ(nested, 0);
+}
+
+TEST_F(Program, FrameIndexOutOfRangeFailsWithoutReadingPastTheTable) {
+  window.At(TickPump(2), [this] { state.Lift = 3; });  // a broken invariant
+  EXPECT_TRUE(Run());
+  EXPECT_NE(failure.find("internal error"), std::string::npos) << failure;
+  EXPECT_NE(failure.find("39"), std::string::npos) << failure;
+  EXPECT_EQ(LoopFrames(), (std::vector<int>{1, 2}));
+}
+
+}  // namespace
+}  // namespace quillmont
