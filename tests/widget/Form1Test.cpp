@@ -1,0 +1,262 @@
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "app/Form1.h"
+#include "frames/EmbeddedFrames.h"
+
+using quillmont::Form1;
+using quillmont::Picture1;
+
+Q_DECLARE_METATYPE(Qt::KeyboardModifiers)
+
+namespace {
+
+void SendMouse(QWidget* widget, QEvent::Type type, QPoint at, Qt::MouseButton button,
+               Qt::MouseButtons buttons) {
+  QMouseEvent event(type, QPointF(at), widget->mapToGlobal(QPointF(at)), button, buttons,
+                    Qt::NoModifier);
+  QApplication::sendEvent(widget, &event);
+}
+
+void SendKey(QWidget* widget, int key, Qt::KeyboardModifiers modifiers, const QString& text) {
+  QKeyEvent event(QEvent::KeyPress, key, modifiers, text);
+  QApplication::sendEvent(widget, &event);
+}
+
+}  // namespace
+
+class Form1Test : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void captionIsExact() {
+    Form1 form;
+    QCOMPARE(form.windowTitle(),
+             QStringLiteral("Quillmont         SpaceBar:NextLift   +-/*mouse     ESC to Quit"));
+    const auto runs = QRegularExpression(QStringLiteral(" {2,}")).globalMatch(form.windowTitle());
+    QStringList blanks;
+    for (auto it = runs; it.hasNext();) blanks << QString::number(it.next().capturedLength());
+    QCOMPARE(blanks.join(','), QStringLiteral("9,3,5"));
+  }
+
+  void titleBarHasNoButtonsAndSizeIsFixed() {
+    Form1 form;
+    const Qt::WindowFlags flags = form.windowFlags();
+    QVERIFY(flags.testFlag(Qt::CustomizeWindowHint));
+    QVERIFY(flags.testFlag(Qt::WindowTitleHint));
+    for (Qt::WindowType button : {Qt::WindowSystemMenuHint, Qt::WindowCloseButtonHint,
+                                  Qt::WindowMinimizeButtonHint, Qt::WindowMaximizeButtonHint}) {
+      QVERIFY2(!flags.testFlag(button), qPrintable(QString::number(button, 16)));
+    }
+    QCOMPARE(form.minimumSize(), QSize(512, 384));
+    QCOMPARE(form.maximumSize(), QSize(512, 384));
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QCOMPARE(form.size(), QSize(512, 384));
+  }
+
+  void pictureBoxLayout() {
+    Form1 form;
+    Picture1& box = form.picture1();
+    QCOMPARE(box.geometry(), QRect(0, 0, 512, 768));
+    QCOMPARE(box.frameWidth(), 2);
+    QCOMPARE(box.frameShadow(), QFrame::Sunken);
+    QCOMPARE(box.contentsRect(), QRect(2, 2, 508, 764));
+    QCOMPARE(box.focusPolicy(), Qt::StrongFocus);
+    QCOMPARE(form.findChildren<QWidget*>().size(), 1);  // the holders are not controls on screen
+  }
+
+  void holdersCarryTheFramesInOrder() {
+    Form1 form;
+    for (int holder = 1; holder <= quillmont::kImageHolderCount; ++holder) {
+      const QImage& held = form.Image(holder).picture().image;
+      QCOMPARE(held.size(), QSize(512, 384));
+      const auto jpeg = quillmont::EncodedFrameOfHolder(holder);
+      const QImage reference =
+          QImage::fromData(jpeg.data(), static_cast<int>(jpeg.size()), "JPEG")
+              .convertToFormat(QImage::Format_RGB32);
+      QVERIFY2(held == reference, qPrintable(QStringLiteral("Image%1").arg(holder)));
+    }
+  }
+
+  void pointerPositionsInUserUnits_data() {
+    QTest::addColumn<QPoint>("pixel");
+    QTest::addColumn<float>("x");
+    QTest::addColumn<float>("y");
+    QTest::newRow("inner top-left") << QPoint(2, 2) << 0.0f << 0.0f;
+    QTest::newRow("one pixel right") << QPoint(3, 2) << float(128.0 / 127) << 0.0f;
+    QTest::newRow("one pixel down") << QPoint(2, 3) << 0.0f << float(96.0 / 191);
+    QTest::newRow("127 by 191 pixels") << QPoint(129, 193) << 128.0f << 96.0f;
+    QTest::newRow("bottom-right visible") << QPoint(509, 383) << float(507 * 128.0 / 127)
+                                          << float(381 * 96.0 / 191);
+    QTest::newRow("on the border, outside") << QPoint(0, 0) << float(-2 * 128.0 / 127)
+                                            << float(-2 * 96.0 / 191);
+    QTest::newRow("dragged below the window") << QPoint(600, 900) << float(598 * 128.0 / 127)
+                                              << float(898 * 96.0 / 191);
+  }
+
+  void pointerPositionsInUserUnits() {
+    QFETCH(QPoint, pixel);
+    QFETCH(float, x);
+    QFETCH(float, y);
+    Form1 form;
+    QSignalSpy moves(&form.picture1(), &Picture1::MouseMove);
+    SendMouse(&form.picture1(), QEvent::MouseMove, pixel, Qt::NoButton, Qt::NoButton);
+    QCOMPARE(moves.size(), 1);
+    QCOMPARE(moves[0][2].value<float>(), x);
+    QCOMPARE(moves[0][3].value<float>(), y);
+    // The form's handler sees the same numbers: mode 0 sets the pace from them.
+    QCOMPARE(form.state().DelayCount, double(float(double(x) * 70.0 * double(y))));
+  }
+
+  void keysGiveTheirCharacterCodes_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QList<int>>("codes");
+    QTest::newRow("plus") << int(Qt::Key_Plus) << Qt::KeyboardModifiers(Qt::ShiftModifier)
+                          << "+" << QList<int>{43};
+    QTest::newRow("keypad plus") << int(Qt::Key_Plus) << Qt::KeyboardModifiers(Qt::KeypadModifier)
+                                 << "+" << QList<int>{43};
+    QTest::newRow("escape") << int(Qt::Key_Escape) << Qt::KeyboardModifiers() << "\x1b"
+                            << QList<int>{27};
+    QTest::newRow("space") << int(Qt::Key_Space) << Qt::KeyboardModifiers() << " "
+                           << QList<int>{32};
+    QTest::newRow("tab stays a key") << int(Qt::Key_Tab) << Qt::KeyboardModifiers() << "\t"
+                                     << QList<int>{9};
+    QTest::newRow("euro sign") << int(Qt::Key_unknown) << Qt::KeyboardModifiers()
+                               << QString(QChar(0x20AC)) << QList<int>{0x20AC};
+    QTest::newRow("shift alone") << int(Qt::Key_Shift) << Qt::KeyboardModifiers(Qt::ShiftModifier)
+                                 << "" << QList<int>{};
+    QTest::newRow("F1") << int(Qt::Key_F1) << Qt::KeyboardModifiers() << "" << QList<int>{};
+  }
+
+  void keysGiveTheirCharacterCodes() {
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(QString, text);
+    QFETCH(QList<int>, codes);
+    // A bare box: through the form, ESC would end the test program itself.
+    QWidget window;
+    Picture1 box(&window);
+    window.show();
+    box.setFocus();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QSignalSpy presses(&box, &Picture1::KeyPress);
+    SendKey(&box, key, modifiers, text);
+    QList<int> seen;
+    for (const auto& args : presses) seen << args[0].value<std::int16_t>();
+    QCOMPARE(seen, codes);
+    QCOMPARE(QApplication::focusWidget(), &box);
+  }
+
+  void keysDriveTheState() {
+    Form1 form;
+    SendKey(&form.picture1(), Qt::Key_Plus, Qt::NoModifier, QStringLiteral("+"));
+    QCOMPARE(form.state().Command, quillmont::CommandForward);
+    SendKey(&form.picture1(), Qt::Key_Slash, Qt::NoModifier, QStringLiteral("/"));
+    QCOMPARE(form.state().Command, quillmont::CommandStepBack);
+    SendKey(&form.picture1(), Qt::Key_Asterisk, Qt::KeypadModifier, QStringLiteral("*"));
+    QCOMPARE(form.state().Command, quillmont::CommandStepForward);
+  }
+
+  void clickSwitchesTheMouseMode() {
+    Form1 form;
+    Picture1* box = &form.picture1();
+    SendMouse(box, QEvent::MouseButtonPress, {100, 100}, Qt::LeftButton, Qt::LeftButton);
+    SendMouse(box, QEvent::MouseButtonRelease, {120, 90}, Qt::LeftButton, Qt::NoButton);
+    QCOMPARE(form.state().MouseMode, 1);
+    SendMouse(box, QEvent::MouseButtonPress, {100, 100}, Qt::LeftButton, Qt::LeftButton);
+    SendMouse(box, QEvent::MouseButtonRelease, {100, 100}, Qt::LeftButton, Qt::NoButton);
+    QCOMPARE(form.state().MouseMode, 0);
+  }
+
+  void clickIsAReleaseOfAPressOverTheBox() {
+    QWidget window;  // a bare box: through the form, a double-click would end the test program
+    Picture1 boxWidget(&window);
+    Picture1* box = &boxWidget;
+    QSignalSpy clicks(box, &Picture1::Click);
+    QSignalSpy doubleClicks(box, &Picture1::DblClick);
+
+    SendMouse(box, QEvent::MouseButtonPress, {100, 100}, Qt::LeftButton, Qt::LeftButton);
+    SendMouse(box, QEvent::MouseButtonRelease, {120, 90}, Qt::LeftButton, Qt::NoButton);
+    QCOMPARE(clicks.size(), 1);
+
+    SendMouse(box, QEvent::MouseButtonPress, {100, 100}, Qt::LeftButton, Qt::LeftButton);
+    SendMouse(box, QEvent::MouseButtonRelease, {-40, 100}, Qt::LeftButton, Qt::NoButton);
+    QCOMPARE(clicks.size(), 1);  // released outside the box
+
+    SendMouse(box, QEvent::MouseButtonPress, {100, 100}, Qt::RightButton, Qt::RightButton);
+    SendMouse(box, QEvent::MouseButtonRelease, {100, 100}, Qt::RightButton, Qt::NoButton);
+    QCOMPARE(clicks.size(), 1);  // only the left button clicks
+
+    // A double-click: its first click counts as a click, its second is the double-click alone.
+    SendMouse(box, QEvent::MouseButtonPress, {50, 50}, Qt::LeftButton, Qt::LeftButton);
+    SendMouse(box, QEvent::MouseButtonRelease, {50, 50}, Qt::LeftButton, Qt::NoButton);
+    SendMouse(box, QEvent::MouseButtonDblClick, {50, 50}, Qt::LeftButton, Qt::LeftButton);
+    SendMouse(box, QEvent::MouseButtonRelease, {50, 50}, Qt::LeftButton, Qt::NoButton);
+    QCOMPARE(clicks.size(), 2);
+    QCOMPARE(doubleClicks.size(), 1);
+  }
+
+  void scrubMovesInModeOne() {
+    Form1 form;
+    Picture1* box = &form.picture1();
+    SendMouse(box, QEvent::MouseButtonPress, {10, 10}, Qt::LeftButton, Qt::LeftButton);
+    SendMouse(box, QEvent::MouseButtonRelease, {10, 10}, Qt::LeftButton, Qt::NoButton);
+    SendMouse(box, QEvent::MouseMove, {10, 100}, Qt::NoButton, Qt::NoButton);
+    QCOMPARE(form.state().Command, quillmont::CommandStepForward);
+    QCOMPARE(form.state().DelayCount, 80000.0);
+    SendMouse(box, QEvent::MouseMove, {300, 99}, Qt::NoButton, Qt::NoButton);
+    QCOMPARE(form.state().Command, quillmont::CommandStepBack);
+  }
+
+  void firstActivationComesOnceThenEachLaterOne() {
+    Form1 form;
+    QSignalSpy activations(&form, &Form1::activated);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QTRY_COMPARE(activations.size(), 1);
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QTest::qWait(50);
+    QCOMPARE(activations.size(), 1);  // the window system's confirmation is the same activation
+    QCOMPARE(form.focusWidget(), &form.picture1());
+
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QCOMPARE(activations.size(), 2);
+    QCOMPARE(QApplication::focusWidget(), &form.picture1());
+  }
+
+  void framesAreDrawnUnscaledAtTheInnerCorner() {
+    Form1 form;
+    Picture1& box = form.picture1();
+    const QImage before = box.grab(QRect(2, 2, 100, 100)).toImage();
+    const QColor buttonFace = box.palette().color(QPalette::Button);
+    QCOMPARE(before.pixelColor(50, 50), buttonFace);  // no picture yet
+
+    QImage frame(512, 384, QImage::Format_RGB32);
+    for (int y = 0; y < 384; ++y) {
+      for (int x = 0; x < 512; ++x) frame.setPixel(x, y, qRgb(x % 256, y % 256, (x / 256) * 200));
+    }
+    box.Show(&frame);
+    const QImage shown = box.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    for (QPoint p : {QPoint(0, 0), QPoint(1, 1), QPoint(255, 100), QPoint(507, 381),
+                     QPoint(507, 383)}) {
+      QCOMPARE(shown.pixel(p + QPoint(2, 2)), frame.pixel(p));
+    }
+    QVERIFY(shown.pixel(0, 0) != frame.pixel(0, 0));  // the border is not covered
+    QCOMPARE(shown.pixelColor(100, 500), buttonFace);  // below the frame, never on screen
+  }
+};
+
+QTEST_MAIN(Form1Test)
+#include "Form1Test.moc"
