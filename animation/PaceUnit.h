@@ -15,9 +15,11 @@ class PaceUnit {
   PaceUnit() = default;
   // A fixed number of spins per unit, for tests that must not depend on the clock.
   explicit PaceUnit(std::uint32_t spinsPerUnit) : spinsPerUnit_(spinsPerUnit), calibrated_(true) {}
+  virtual ~PaceUnit() = default;
 
-  // Busy for `units` units: no sleep, no timer, and not removable by the optimiser.
-  void Spin(std::uint64_t units);
+  // Busy for `units` units: no sleep, no timer, and not removable by the optimiser. Virtual so
+  // that tests can count the units instead of spending them (one call per pause, not per unit).
+  virtual void Spin(std::uint64_t units);
 
   std::uint32_t SpinsPerUnit();
 

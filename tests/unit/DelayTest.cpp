@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "animation/Delay.h"
+#include "tests/unit/CountingPace.h"
 #include "tests/unit/ScriptedWindow.h"
 
 namespace quillmont {
@@ -43,8 +44,9 @@ INSTANTIATE_TEST_SUITE_P(Values, DelayCount, testing::ValuesIn(kCounts),
 TEST(Delay, CountsThenPumpsOnce) {
   ScriptedWindow window;
   AnimationState s;
-  s.DelayCount = 2000;
-  PaceUnit pace(1);
+  s.DelayCount = 2000.75;
+  CountingPace pace;
+  window.At(1, [&] { EXPECT_EQ(pace.pauses, (std::vector<std::uint64_t>{2001})); });
   Delay(s, window, pace);
   EXPECT_EQ(window.log(), (std::vector<std::string>{"pump"}));
 }
@@ -55,9 +57,16 @@ TEST(Delay, ReadsDelayCountBeforeThePump) {
   AnimationState s;
   s.DelayCount = -1;
   window.At(1, [&] { s.DelayCount = 5; });
-  PaceUnit pace(1);
+  CountingPace pace;
   Delay(s, window, pace);
-  EXPECT_EQ(s.DelayCount, 5);
+  Delay(s, window, pace);
+  EXPECT_EQ(pace.pauses, (std::vector<std::uint64_t>{0, 6}));
+}
+
+TEST(PaceUnit, SpinsAFixedUnitWithoutTheClock) {
+  PaceUnit pace(3);
+  pace.Spin(1000);
+  EXPECT_EQ(pace.SpinsPerUnit(), 3u);
 }
 
 TEST(PaceUnit, CalibrationPicksAWorkingUnit) {

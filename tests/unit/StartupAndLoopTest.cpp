@@ -2,6 +2,7 @@
 
 #include "animation/FormActivate.h"
 #include "animation/InputHandlers.h"
+#include "tests/unit/CountingPace.h"
 #include "tests/unit/ScriptedWindow.h"
 
 namespace quillmont {
@@ -41,7 +42,7 @@ class Program : public testing::Test {
 
   AnimationState state;
   ActivationFlags flags;
-  PaceUnit pace{0};
+  CountingPace pace;
   ScriptedWindow window{kLoadingPumps + 8};
   std::string failure;
 };
@@ -69,6 +70,7 @@ TEST_F(Program, FirstLoopFrameIsFrameOneThenOnePerTick) {
   Run();
   EXPECT_EQ(LoopFrames(), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
   EXPECT_EQ(window.log()[2 * kLoadingPumps + 2], "show 1");
+  EXPECT_EQ(pace.pauses, std::vector<std::uint64_t>(9, 1000001));  // the start pace, every tick
 }
 
 TEST_F(Program, RoadOfOneKeyPress) {
