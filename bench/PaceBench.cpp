@@ -1,0 +1,83 @@
+// The pace: what calibrating the unit costs, and how long Delay's count really lasts.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+#include "animation/AnimationState.h"
+#include "animation/Delay.h"
+#include "animation/PaceUnit.h"
+#include "animation/WindowService.h"
+
+namespace quillmont {
+namespace {
+
+constexpr int kRepetitions = 5;
+
+// A window whose pump does nothing, so Delay's time is its count alone.
+class SilentWindow final : public WindowService {
+ public:
+  PictureRef ImagePicture(int /*holder*/) override { return nullptr; }
+  void ShowPicture(PictureRef /*picture*/) override {}
+  void PumpEvents() override {}
+  void Clear() override {}
+  [[noreturn]] void End() override { std::abort(); }
+  [[noreturn]] void Fail(std::string_view /*message*/) override { std::abort(); }
+};
+
+// The viewer calibrates once per run, on its first tick; this is what that first tick pays.
+void BM_PaceUnitCalibration(benchmark::State& state) {
+  double spins = 0;
+  for (auto _ : state) {
+    PaceUnit pace;
+    spins += pace.SpinsPerUnit();
+  }
+  state.counters["spins_per_unit"] = benchmark::Counter(spins, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_PaceUnitCalibration)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(kRepetitions)
+    ->ReportAggregatesOnly(true);
+
+// One calibration for all the counts below, as in one run of the viewer.
+PaceUnit& CalibratedPace() {
+  static PaceUnit pace;
+  pace.SpinsPerUnit();
+  return pace;
+}
+
+// Delay for a DelayCount against its target of one unit per iteration. Arg: the DelayCount.
+void BM_DelayPace(benchmark::State& state) {
+  PaceUnit& pace = CalibratedPace();
+  SilentWindow window;
+  AnimationState animation;
+  animation.DelayCount = static_cast<double>(state.range(0));
+  const double targetNs = static_cast<double>(state.range(0)) * PaceUnit::kUnitNanoseconds;
+
+  using Clock = std::chrono::steady_clock;
+  double tookNs = 0;
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    Delay(animation, window, pace);
+    tookNs += std::chrono::duration<double, std::nano>(Clock::now() - start).count();
+  }
+  state.counters["target_ms"] = targetNs / 1e6;
+  state.counters["ratio"] =
+      benchmark::Counter(tookNs / targetNs, benchmark::Counter::kAvgIterations);
+  state.counters["spins_per_unit"] = pace.SpinsPerUnit();
+}
+BENCHMARK(BM_DelayPace)
+    ->ArgName("DelayCount")
+    ->Arg(80000)
+    ->Arg(1000000)
+    ->Arg(6850000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(kRepetitions)
+    ->ReportAggregatesOnly(true);
+
+}  // namespace
+}  // namespace quillmont
