@@ -30,7 +30,8 @@ ImageHolder::ImageHolder(int holder, std::span<const std::uint8_t> jpeg) {
                           &height, &subsampling, &colourspace) != 0) {
     error = std::string("cannot be decoded: ") + tjGetErrorStr2(decoder);
   } else if (width != kFrameWidth || height != kFrameHeight) {
-    error = "is " + std::to_string(width) + " x " + std::to_string(height) + " pixels, not 512 x 384";
+    error =
+        "is " + std::to_string(width) + " x " + std::to_string(height) + " pixels, not 512 x 384";
   } else {
     // BGRX bytes are exactly QImage's RGB32 layout on a little-endian machine: no conversion.
     picture_.image = QImage(kFrameWidth, kFrameHeight, QImage::Format_RGB32);

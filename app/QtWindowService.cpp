@@ -1,8 +1,8 @@
 #include "app/QtWindowService.h"
 
+#include <unistd.h>
 #include <QApplication>
 #include <cstdio>
-#include <unistd.h>
 
 #include "app/Form1.h"
 

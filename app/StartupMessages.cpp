@@ -1,9 +1,9 @@
 #include "app/StartupMessages.h"
 
+#include <unistd.h>
 #include <QString>
 #include <cstdio>
 #include <cstdlib>
-#include <unistd.h>
 #include <vector>
 
 namespace quillmont {

@@ -1,7 +1,7 @@
+#include <unistd.h>
 #include <QApplication>
 #include <cstdio>
 #include <cstdlib>
-#include <unistd.h>
 
 #include "app/Form1.h"
 #include "app/StartupMessages.h"

@@ -26,12 +26,12 @@ struct Ended {
   std::string message;
 };
 
-#define CHECK(condition)                                               \
-  do {                                                                 \
-    if (!(condition)) {                                                \
-      std::fprintf(stderr, "invariant broken: %s\n", #condition);      \
-      std::abort();                                                    \
-    }                                                                  \
+#define CHECK(condition)                                          \
+  do {                                                            \
+    if (!(condition)) {                                           \
+      std::fprintf(stderr, "invariant broken: %s\n", #condition); \
+      std::abort();                                               \
+    }                                                             \
   } while (false)
 
 bool IsFlag(std::int16_t value) { return value == 0 || value == 1; }
@@ -91,19 +91,32 @@ class FuzzWindow final : public WindowService, public PaceUnit {
  private:
   void Deliver() {
     switch (Byte() % 8) {
-      case 0: Picture1_KeyPress(state, *this, Int16()); break;
+      case 0:
+        Picture1_KeyPress(state, *this, Int16());
+        break;
       case 1: {
         static constexpr char kKeys[] = {'+', '-', '*', '/', ' ', 27};
         const auto key = static_cast<std::int16_t>(kKeys[Byte() % sizeof kKeys]);
         Picture1_KeyPress(state, *this, key);
         break;
       }
-      case 2: Picture1_Click(state); break;
-      case 3: Picture1_DblClick(*this); break;
-      case 4: Move(Float(), Float()); break;
-      case 5: Move(static_cast<float>(Int16()) / 8, static_cast<float>(Int16()) / 8); break;
-      case 6: Form_Activate(state, flags, *this, *this); break;
-      default: break;  // nothing pending
+      case 2:
+        Picture1_Click(state);
+        break;
+      case 3:
+        Picture1_DblClick(*this);
+        break;
+      case 4:
+        Move(Float(), Float());
+        break;
+      case 5:
+        Move(static_cast<float>(Int16()) / 8, static_cast<float>(Int16()) / 8);
+        break;
+      case 6:
+        Form_Activate(state, flags, *this, *this);
+        break;
+      default:
+        break;  // nothing pending
     }
     CheckState(state);
   }

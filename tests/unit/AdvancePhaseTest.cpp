@@ -12,6 +12,7 @@ struct TickCase {
 };
 
 // Every one-tick command from every steady run state, plus the wraps at both ends.
+// clang-format off
 constexpr TickCase kTicks[] = {
     // name                         cmd rev fwd ph   ph' cmd' rev' fwd'
     {"FirstTickFromUnset",            1, 0, 0, 0,    1, 1, 0, 0},
@@ -37,6 +38,7 @@ constexpr TickCase kTicks[] = {
     {"StepForwardInReverseStaysPut",  2, 1, 0, 4,    4, 0, 0, 0},
     {"StepForwardInReverseAt0",       2, 1, 0, 0,    0, 0, 0, 0},
 };
+// clang-format on
 
 class AdvancePhaseTick : public testing::TestWithParam<TickCase> {};
 

@@ -52,8 +52,8 @@ INSTANTIATE_TEST_SUITE_P(Keys, CommandKey, testing::ValuesIn(kCommandKeys),
                          [](const auto& row) { return std::string(row.param.name); });
 
 TEST(KeyPress, OtherKeysChangeNothing) {
-  for (int code : {0, 1, 13, 26, 28, 33, 44, 46, 48, 61, 65, 97, 127, 171, 215, 255, 8364,
-                   -1, -32768, 32767, 43 + 256, 45 + 256}) {
+  for (int code : {0,  1,   13,  26,  28,  33,   44, 46,     48,    61,       65,
+                   97, 127, 171, 215, 255, 8364, -1, -32768, 32767, 43 + 256, 45 + 256}) {
     const auto key = static_cast<std::int16_t>(code);
     ScriptedWindow window;
     AnimationState s = Running();
@@ -177,8 +177,8 @@ TEST(SpeedMove, ProductOutsideSinglePrecisionEndsWithMessage) {
   const float huge = std::numeric_limits<float>::max();
   const float nan = std::numeric_limits<float>::quiet_NaN();
   const float inf = std::numeric_limits<float>::infinity();
-  for (auto [x, y] : {std::pair{huge, 2.0f}, {1e20f, -1e20f}, {nan, 1.0f}, {inf, 1.0f},
-                      {inf, 0.0f}}) {
+  for (auto [x, y] :
+       {std::pair{huge, 2.0f}, {1e20f, -1e20f}, {nan, 1.0f}, {inf, 1.0f}, {inf, 0.0f}}) {
     ScriptedWindow window;
     AnimationState s = Running();
     try {
@@ -209,8 +209,11 @@ TEST(ScrubMove, StepsByDirectionAndSetsScrubPace) {
   struct {
     float y;
     std::int16_t command;
-  } moves[] = {{41, CommandStepForward}, {41, CommandStepForward}, {40.5f, CommandStepBack},
-               {-300, CommandStepBack}, {900, CommandStepForward}};
+  } moves[] = {{41, CommandStepForward},
+               {41, CommandStepForward},
+               {40.5f, CommandStepBack},
+               {-300, CommandStepBack},
+               {900, CommandStepForward}};
   for (const auto& move : moves) {
     Picture1_MouseMove(s, window, 0, 0, 12345.0f, move.y);
     EXPECT_EQ(s.Command, move.command) << "y " << move.y;

@@ -17,7 +17,8 @@ class Program : public testing::Test {
   static int TickPump(int n) { return kLoadingPumps + n; }
 
   void Key(int pump, char key) {
-    window.At(pump, [this, key] { Picture1_KeyPress(state, window, static_cast<std::int16_t>(key)); });
+    window.At(pump,
+              [this, key] { Picture1_KeyPress(state, window, static_cast<std::int16_t>(key)); });
   }
 
   // Returns true if the program ended, false if the script ran out.

@@ -76,9 +76,8 @@ class Form1Test : public QObject {
       const QImage& held = form.Image(holder).picture().image;
       QCOMPARE(held.size(), QSize(512, 384));
       const auto jpeg = quillmont::EncodedFrameOfHolder(holder);
-      const QImage reference =
-          QImage::fromData(jpeg.data(), static_cast<int>(jpeg.size()), "JPEG")
-              .convertToFormat(QImage::Format_RGB32);
+      const QImage reference = QImage::fromData(jpeg.data(), static_cast<int>(jpeg.size()), "JPEG")
+                                   .convertToFormat(QImage::Format_RGB32);
       QVERIFY2(held == reference, qPrintable(QStringLiteral("Image%1").arg(holder)));
     }
   }
@@ -91,12 +90,12 @@ class Form1Test : public QObject {
     QTest::newRow("one pixel right") << QPoint(3, 2) << float(128.0 / 127) << 0.0f;
     QTest::newRow("one pixel down") << QPoint(2, 3) << 0.0f << float(96.0 / 191);
     QTest::newRow("127 by 191 pixels") << QPoint(129, 193) << 128.0f << 96.0f;
-    QTest::newRow("bottom-right visible") << QPoint(509, 383) << float(507 * 128.0 / 127)
-                                          << float(381 * 96.0 / 191);
-    QTest::newRow("on the border, outside") << QPoint(0, 0) << float(-2 * 128.0 / 127)
-                                            << float(-2 * 96.0 / 191);
-    QTest::newRow("dragged below the window") << QPoint(600, 900) << float(598 * 128.0 / 127)
-                                              << float(898 * 96.0 / 191);
+    QTest::newRow("bottom-right visible")
+        << QPoint(509, 383) << float(507 * 128.0 / 127) << float(381 * 96.0 / 191);
+    QTest::newRow("on the border, outside")
+        << QPoint(0, 0) << float(-2 * 128.0 / 127) << float(-2 * 96.0 / 191);
+    QTest::newRow("dragged below the window")
+        << QPoint(600, 900) << float(598 * 128.0 / 127) << float(898 * 96.0 / 191);
   }
 
   void pointerPositionsInUserUnits() {
@@ -118,16 +117,16 @@ class Form1Test : public QObject {
     QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QList<int>>("codes");
-    QTest::newRow("plus") << int(Qt::Key_Plus) << Qt::KeyboardModifiers(Qt::ShiftModifier)
-                          << "+" << QList<int>{43};
+    QTest::newRow("plus") << int(Qt::Key_Plus) << Qt::KeyboardModifiers(Qt::ShiftModifier) << "+"
+                          << QList<int>{43};
     QTest::newRow("keypad plus") << int(Qt::Key_Plus) << Qt::KeyboardModifiers(Qt::KeypadModifier)
                                  << "+" << QList<int>{43};
     QTest::newRow("escape") << int(Qt::Key_Escape) << Qt::KeyboardModifiers() << "\x1b"
                             << QList<int>{27};
     QTest::newRow("space") << int(Qt::Key_Space) << Qt::KeyboardModifiers() << " "
                            << QList<int>{32};
-    QTest::newRow("tab stays a key") << int(Qt::Key_Tab) << Qt::KeyboardModifiers() << "\t"
-                                     << QList<int>{9};
+    QTest::newRow("tab stays a key")
+        << int(Qt::Key_Tab) << Qt::KeyboardModifiers() << "\t" << QList<int>{9};
     QTest::newRow("euro sign") << int(Qt::Key_unknown) << Qt::KeyboardModifiers()
                                << QString(QChar(0x20AC)) << QList<int>{0x20AC};
     QTest::newRow("shift alone") << int(Qt::Key_Shift) << Qt::KeyboardModifiers(Qt::ShiftModifier)
@@ -249,11 +248,11 @@ class Form1Test : public QObject {
     }
     box.Show(&frame);
     const QImage shown = box.grab().toImage().convertToFormat(QImage::Format_RGB32);
-    for (QPoint p : {QPoint(0, 0), QPoint(1, 1), QPoint(255, 100), QPoint(507, 381),
-                     QPoint(507, 383)}) {
+    for (QPoint p :
+         {QPoint(0, 0), QPoint(1, 1), QPoint(255, 100), QPoint(507, 381), QPoint(507, 383)}) {
       QCOMPARE(shown.pixel(p + QPoint(2, 2)), frame.pixel(p));
     }
-    QVERIFY(shown.pixel(0, 0) != frame.pixel(0, 0));  // the border is not covered
+    QVERIFY(shown.pixel(0, 0) != frame.pixel(0, 0));   // the border is not covered
     QCOMPARE(shown.pixelColor(100, 500), buttonFace);  // below the frame, never on screen
   }
 };
