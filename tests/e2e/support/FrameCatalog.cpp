@@ -1,0 +1,127 @@
+#include "tests/e2e/support/FrameCatalog.h"
+
+#include <turbojpeg.h>
+
+#include <cstdlib>
+#include <limits>
+
+#include "frames/EmbeddedFrames.h"
+#include "tests/e2e/support/E2eFailure.h"
+
+namespace quillmont::e2e {
+
+namespace {
+
+constexpr int kFrameWidth = 512;
+constexpr int kFrameHeight = 384;
+// The nearest frame is first chosen on a sparse grid, then checked at every pixel.
+constexpr int kCoarseStride = 8;
+
+RgbImage DecodeVisiblePart(int holder) {
+  const std::span<const std::uint8_t> jpeg = EncodedFrameOfHolder(holder);
+  tjhandle decoder = tjInitDecompress();
+  if (decoder == nullptr) throw E2eFailure("no TurboJPEG decoder");
+  std::vector<std::uint8_t> full(static_cast<std::size_t>(kFrameWidth * kFrameHeight * 3));
+  // Default flags, as the viewer decodes: the same colour conversion and upsampling.
+  const int rc = tjDecompress2(decoder, jpeg.data(), static_cast<unsigned long>(jpeg.size()),
+                               full.data(), kFrameWidth, kFrameWidth * 3, kFrameHeight, TJPF_RGB, 0);
+  const std::string error = rc != 0 ? tjGetErrorStr2(decoder) : "";
+  tjDestroy(decoder);
+  if (rc != 0) throw E2eFailure("frame of Image" + std::to_string(holder) + ": " + error);
+
+  RgbImage visible{FrameCatalog::kVisibleWidth, FrameCatalog::kVisibleHeight, {}};
+  visible.pixels.reserve(static_cast<std::size_t>(visible.width * visible.height * 3));
+  for (int y = 0; y < visible.height; ++y) {
+    const auto row = full.begin() + y * kFrameWidth * 3;
+    visible.pixels.insert(visible.pixels.end(), row, row + visible.width * 3);
+  }
+  return visible;
+}
+
+struct Difference {
+  int largest = 0;       // largest channel difference
+  long differing = 0;    // pixels beyond the tolerance
+};
+
+Difference Compare(const RgbImage& a, const RgbImage& b, bool stopAtFirst) {
+  Difference d;
+  for (std::size_t i = 0; i < a.pixels.size(); i += 3) {
+    int pixelLargest = 0;
+    for (std::size_t c = 0; c < 3; ++c) {
+      pixelLargest = std::max(pixelLargest, std::abs(int{a.pixels[i + c]} - int{b.pixels[i + c]}));
+    }
+    d.largest = std::max(d.largest, pixelLargest);
+    if (pixelLargest > FrameCatalog::kChannelTolerance) {
+      ++d.differing;
+      if (stopAtFirst) break;
+    }
+  }
+  return d;
+}
+
+}  // namespace
+
+const FrameCatalog& FrameCatalog::Embedded() {
+  static const FrameCatalog catalog;
+  return catalog;
+}
+
+FrameCatalog::FrameCatalog() {
+  for (int frame = 0; frame < kFrameCount; ++frame) {
+    frames_[static_cast<std::size_t>(frame)] = DecodeVisiblePart(frame + 1);
+  }
+  // Identification means something only if no two frames pass for each other.
+  for (std::size_t a = 0; a < frames_.size(); ++a) {
+    for (std::size_t b = a + 1; b < frames_.size(); ++b) {
+      if (Compare(frames_[a], frames_[b], true).differing == 0) {
+        throw E2eFailure("frames " + std::to_string(a) + " and " + std::to_string(b) +
+                         " cannot be told apart in their visible part");
+      }
+    }
+  }
+}
+
+int FrameCatalog::Nearest(const RgbImage& grab) const {
+  int best = 0;
+  long bestSum = std::numeric_limits<long>::max();
+  const std::size_t rowBytes = static_cast<std::size_t>(kVisibleWidth * 3);
+  for (int frame = 0; frame < kFrameCount; ++frame) {
+    const std::vector<std::uint8_t>& pixels = frames_[static_cast<std::size_t>(frame)].pixels;
+    long sum = 0;
+    for (std::size_t y = 0; y < kVisibleHeight; y += kCoarseStride) {
+      for (std::size_t x = 0; x < rowBytes; x += 3 * kCoarseStride) {
+        const std::size_t i = y * rowBytes + x;
+        for (std::size_t c = 0; c < 3; ++c) sum += std::abs(int{grab.pixels[i + c]} - int{pixels[i + c]});
+      }
+    }
+    if (sum < bestSum) {
+      bestSum = sum;
+      best = frame;
+    }
+  }
+  return best;
+}
+
+std::optional<int> FrameCatalog::Identify(const RgbImage& grab, std::optional<int> likely) const {
+  if (grab.width != kVisibleWidth || grab.height != kVisibleHeight) return std::nullopt;
+  if (likely && *likely >= 0 && *likely < kFrameCount &&
+      Compare(grab, frames_[static_cast<std::size_t>(*likely)], true).differing == 0) {
+    return likely;
+  }
+  const int nearest = Nearest(grab);
+  if (Compare(grab, frames_[static_cast<std::size_t>(nearest)], true).differing != 0) return std::nullopt;
+  return nearest;
+}
+
+std::string FrameCatalog::Describe(const RgbImage& grab) const {
+  if (grab.width != kVisibleWidth || grab.height != kVisibleHeight) {
+    return "grab is " + std::to_string(grab.width) + " x " + std::to_string(grab.height);
+  }
+  const int nearest = Nearest(grab);
+  const Difference d = Compare(grab, frames_[static_cast<std::size_t>(nearest)], false);
+  return "nearest is frame " + std::to_string(nearest) + ", with " + std::to_string(d.differing) +
+         " of " + std::to_string(kVisibleWidth * kVisibleHeight) + " pixels off by more than " +
+         std::to_string(kChannelTolerance) + " (largest difference " + std::to_string(d.largest) + ")";
+}
+
+}  // namespace quillmont::e2e

@@ -1,0 +1,355 @@
+#include "tests/e2e/support/Viewer.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+
+#include <bit>
+#include <cstdint>
+#include <cmath>
+#include <thread>
+
+#include "tests/e2e/support/E2eFailure.h"
+
+namespace quillmont::e2e {
+
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+// Starting takes Qt's start-up and the decoding of 36 frames; a busy machine can stretch it.
+constexpr auto kStartTimeout = 20s;
+constexpr auto kFocusTimeout = 5s;
+constexpr auto kIdentifyTimeout = 3s;
+// Grabbing every few milliseconds sees each frame of the paces the tests use (0.1 s and slower).
+constexpr auto kGrabInterval = 4ms;
+// Qt pairs two clicks into a double click within 400 ms by default; single clicks stay further apart.
+constexpr auto kClickSpacing = 700ms;
+constexpr int kFrameLeft = 2;  // the picture box's sunken border
+constexpr int kFrameTop = 2;
+// Picture1's units: 128/127 across and 96/191 down per pixel; DelayCount = X x 70 x Y in mode 0.
+constexpr double kUnitsPerPixelX = 128.0 / 127.0;
+constexpr double kUnitsPerPixelY = 96.0 / 191.0;
+constexpr double kSpeedFactor = 70.0;
+constexpr int kLastInnerRow = 381;
+constexpr int kLastInnerColumn = 507;
+
+std::optional<unsigned long> CardinalProperty(Display* display, Window window, Atom property) {
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0;
+  unsigned long after = 0;
+  unsigned char* data = nullptr;
+  std::optional<unsigned long> result;
+  if (XGetWindowProperty(display, window, property, 0, 1, False, XA_CARDINAL, &type, &format, &count,
+                         &after, &data) == Success &&
+      type == XA_CARDINAL && format == 32 && count == 1) {
+    result = *reinterpret_cast<unsigned long*>(data);
+  }
+  if (data != nullptr) XFree(data);
+  return result;
+}
+
+std::optional<std::string> Name(Display* display, Window window) {
+  char* name = nullptr;
+  if (XFetchName(display, window, &name) == 0 || name == nullptr) return std::nullopt;
+  std::string result(name);
+  XFree(name);
+  return result;
+}
+
+// Searches the tree below `parent` (the window manager puts clients inside its frames).
+Window FindByCaption(Display* display, Window parent, unsigned long pid, std::vector<std::string>& seen,
+                     int depth) {
+  Window rootReturn = None;
+  Window parentReturn = None;
+  Window* children = nullptr;
+  unsigned int count = 0;
+  if (XQueryTree(display, parent, &rootReturn, &parentReturn, &children, &count) == 0) return None;
+  Window found = None;
+  for (unsigned int i = 0; i < count && found == None; ++i) {
+    const std::optional<std::string> name = Name(display, children[i]);
+    if (name) {
+      const Atom pidAtom = XInternAtom(display, "_NET_WM_PID", False);
+      if (*name == kCaption && CardinalProperty(display, children[i], pidAtom) == pid) {
+        found = children[i];
+      } else {
+        seen.push_back("\"" + *name + "\"");
+      }
+    }
+    if (found == None && depth < 3) found = FindByCaption(display, children[i], pid, seen, depth + 1);
+  }
+  if (children != nullptr) XFree(children);
+  return found;
+}
+
+// One colour channel of a pixel value, scaled to 8 bits.
+class ChannelOf {
+ public:
+  explicit ChannelOf(unsigned long mask)
+      : mask_(mask), shift_(mask == 0 ? 0 : std::countr_zero(mask)), maximum_(mask >> shift_) {}
+  std::uint8_t operator()(unsigned long pixel) const {
+    const unsigned long value = (pixel & mask_) >> shift_;
+    if (maximum_ == 255 || maximum_ == 0) return static_cast<std::uint8_t>(value);
+    return static_cast<std::uint8_t>((value * 255 + maximum_ / 2) / maximum_);
+  }
+
+ private:
+  unsigned long mask_;
+  int shift_;
+  unsigned long maximum_;
+};
+
+std::vector<std::string> ViewerCommand() {
+  // Decoding the frames takes a while; done before the viewer starts, it cannot make the first
+  // grabs late.
+  FrameCatalog::Embedded();
+  return {QUILLMONT_E2E_VIEWER};
+}
+
+}  // namespace
+
+Viewer::Viewer(XServer& server)
+    : server_(server), process_(ViewerCommand(), server.ClientEnvironment()) {
+  FindWindow();
+  // The first activation starts the loop, which shows frame 0 and then runs.
+  const auto deadline = Clock::now() + kStartTimeout;
+  std::optional<int> first;
+  while (!(first = FrameOnScreen())) {
+    if (!process_.Running()) {
+      throw E2eFailure("the viewer ended (" + DescribeWaitStatus(*process_.WaitFor(0ms)) +
+                       ") before showing a frame: " + process_.Stderr());
+    }
+    if (Clock::now() >= deadline) {
+      throw E2eFailure("the viewer's window shows no frame: " + FrameCatalog::Embedded().Describe(Grab()));
+    }
+    std::this_thread::sleep_for(kGrabInterval);
+  }
+  firstFrame_ = *first;
+  WaitForFocus();
+}
+
+Viewer::~Viewer() { process_.Stop(); }
+
+void Viewer::FindWindow() {
+  Display* display = server_.display();
+  const auto deadline = Clock::now() + kStartTimeout;
+  std::vector<std::string> seen;
+  for (;;) {
+    seen.clear();
+    XErrorTrap trap(display);  // windows may vanish while the tree is walked
+    window_ = FindByCaption(display, server_.root(), static_cast<unsigned long>(process_.pid()), seen, 0);
+    if (window_ != None) {
+      XWindowAttributes attributes;
+      if (XGetWindowAttributes(display, window_, &attributes) != 0 &&
+          attributes.map_state == IsViewable) {
+        return;
+      }
+    }
+    if (!process_.Running()) {
+      throw E2eFailure("the viewer ended (" + DescribeWaitStatus(*process_.WaitFor(0ms)) +
+                       ") before its window was mapped: " + process_.Stderr());
+    }
+    if (Clock::now() >= deadline) {
+      std::string names;
+      for (const std::string& name : seen) names += " " + name;
+      throw E2eFailure(window_ == None ? "no mapped window with the caption; windows seen:" + names
+                                       : "the viewer's window was never mapped");
+    }
+    std::this_thread::sleep_for(10ms);
+  }
+}
+
+void Viewer::WaitForFocus() {
+  // Keys are sent as real input, so they go where the X input focus is. Without a window manager
+  // the focus may stay PointerRoot; keys then go to the window under the pointer.
+  Display* display = server_.display();
+  const auto deadline = Clock::now() + kFocusTimeout;
+  for (;;) {
+    Window focus = None;
+    int revert = 0;
+    XGetInputFocus(display, &focus, &revert);
+    if (focus == window_) return;
+    if (Clock::now() >= deadline) {
+      throw E2eFailure("the viewer's window did not get the input focus (focus is " +
+                       std::to_string(focus) + ")");
+    }
+    std::this_thread::sleep_for(10ms);
+  }
+}
+
+RgbImage Viewer::Grab() {
+  Display* display = server_.display();
+  XErrorTrap trap(display);
+  XImage* image = XGetImage(display, window_, kFrameLeft, kFrameTop, FrameCatalog::kVisibleWidth,
+                            FrameCatalog::kVisibleHeight, AllPlanes, ZPixmap);
+  const int error = trap.Error();
+  if (image == nullptr || error != 0) {
+    if (image != nullptr) XDestroyImage(image);
+    const std::optional<int> status = process_.WaitFor(0ms);
+    throw E2eFailure("cannot grab the viewer's window (X error " + std::to_string(error) + "); viewer " +
+                     (status ? DescribeWaitStatus(*status) : std::string("still running")));
+  }
+  RgbImage grab{image->width, image->height, {}};
+  grab.pixels.resize(static_cast<std::size_t>(grab.width * grab.height * 3));
+  std::size_t out = 0;
+  // The usual 24-bit layout is read directly; anything else pixel by pixel through Xlib.
+  const ChannelOf red(image->red_mask);
+  const ChannelOf green(image->green_mask);
+  const ChannelOf blue(image->blue_mask);
+  const bool direct = image->bits_per_pixel == 32 && image->byte_order == LSBFirst &&
+                      std::endian::native == std::endian::little;
+  for (int y = 0; y < image->height; ++y) {
+    const auto* row = reinterpret_cast<const std::uint32_t*>(image->data + y * image->bytes_per_line);
+    for (int x = 0; x < image->width; ++x) {
+      const unsigned long pixel = direct ? row[x] : XGetPixel(image, x, y);
+      grab.pixels[out++] = red(pixel);
+      grab.pixels[out++] = green(pixel);
+      grab.pixels[out++] = blue(pixel);
+    }
+  }
+  XDestroyImage(image);
+  return grab;
+}
+
+std::optional<int> Viewer::FrameOnScreen() {
+  const std::optional<int> frame = FrameCatalog::Embedded().Identify(Grab(), lastSeen_);
+  if (frame) lastSeen_ = frame;
+  return frame;
+}
+
+int Viewer::Frame() {
+  const auto deadline = Clock::now() + kIdentifyTimeout;
+  for (;;) {
+    const RgbImage grab = Grab();
+    if (const std::optional<int> frame = FrameCatalog::Embedded().Identify(grab, lastSeen_)) {
+      lastSeen_ = frame;
+      return *frame;
+    }
+    if (Clock::now() >= deadline) {
+      throw E2eFailure("the window shows none of the 36 frames at (2, 2): " +
+                       FrameCatalog::Embedded().Describe(grab));
+    }
+    std::this_thread::sleep_for(kGrabInterval);
+  }
+}
+
+int Viewer::WaitForChange(int from, Duration timeout) {
+  const auto deadline = Clock::now() + timeout;
+  for (;;) {
+    const RgbImage grab = Grab();
+    const std::optional<int> frame = FrameCatalog::Embedded().Identify(grab, lastSeen_);
+    if (frame) lastSeen_ = frame;
+    if (frame && *frame != from) return *frame;
+    if (Clock::now() >= deadline) {
+      throw E2eFailure("frame " + std::to_string(from) + " did not change within " +
+                       std::to_string(timeout.count()) + " ms" +
+                       (frame ? std::string() : "; the window shows none of the frames: " +
+                                                    FrameCatalog::Embedded().Describe(grab)));
+    }
+    std::this_thread::sleep_for(kGrabInterval);
+  }
+}
+
+std::vector<int> Viewer::NextFrames(int from, int count) {
+  std::vector<int> frames;
+  for (int i = 0; i < count; ++i) {
+    from = WaitForChange(from);
+    frames.push_back(from);
+  }
+  return frames;
+}
+
+std::optional<int> Viewer::ChangeWithin(int frame, Duration still) {
+  const auto until = Clock::now() + still;
+  while (Clock::now() < until) {
+    const std::optional<int> now = FrameOnScreen();
+    if (now && *now != frame) return now;
+    std::this_thread::sleep_for(kGrabInterval);
+  }
+  return std::nullopt;
+}
+
+int Viewer::WaitUntilStill(Duration still, Duration timeout) {
+  const auto deadline = Clock::now() + timeout;
+  int frame = Frame();
+  auto since = Clock::now();
+  for (;;) {
+    const std::optional<int> now = FrameOnScreen();
+    if (now && *now != frame) {
+      frame = *now;
+      since = Clock::now();
+    }
+    if (Clock::now() - since >= still) return frame;
+    if (Clock::now() >= deadline) {
+      throw E2eFailure("the animation did not stand still for " + std::to_string(still.count()) +
+                       " ms within " + std::to_string(timeout.count()) + " ms");
+    }
+    std::this_thread::sleep_for(kGrabInterval);
+  }
+}
+
+int Viewer::CountChanges(Duration over) {
+  const auto until = Clock::now() + over;
+  int frame = Frame();
+  int changes = 0;
+  while (Clock::now() < until) {
+    const std::optional<int> now = FrameOnScreen();
+    if (now && *now != frame) {
+      frame = *now;
+      ++changes;
+    }
+    std::this_thread::sleep_for(kGrabInterval);
+  }
+  return changes;
+}
+
+void Viewer::Keys(const std::vector<std::string>& keysyms) {
+  std::vector<std::string> args = {"key", "--delay", "0"};
+  args.insert(args.end(), keysyms.begin(), keysyms.end());
+  server_.Xdotool(args);
+}
+
+void Viewer::MovePointer(int x, int y) {
+  server_.Xdotool({"mousemove", "--window", std::to_string(window_), std::to_string(x), std::to_string(y)});
+}
+
+void Viewer::SetPace(double delayCount) {
+  // Along the bottom visible row Y is largest, so the column can be chosen finely.
+  const double y = kLastInnerRow * kUnitsPerPixelY;
+  const double x = delayCount / (kSpeedFactor * y);
+  const long column = std::lround(x / kUnitsPerPixelX);
+  if (column < 0 || column > kLastInnerColumn) {
+    throw E2eFailure("no pointer position gives DelayCount " + std::to_string(delayCount));
+  }
+  MovePointer(kFrameLeft + static_cast<int>(column), kFrameTop + kLastInnerRow);
+}
+
+void Viewer::Click() {
+  const auto wait = lastClick_ + kClickSpacing - Clock::now();
+  if (wait > Clock::duration::zero()) std::this_thread::sleep_for(wait);
+  server_.Xdotool({"click", "1"});
+  lastClick_ = Clock::now();
+}
+
+void Viewer::DoubleClick() {
+  const auto wait = lastClick_ + kClickSpacing - Clock::now();
+  if (wait > Clock::duration::zero()) std::this_thread::sleep_for(wait);
+  server_.Xdotool({"click", "--repeat", "2", "--delay", "80", "1"});
+  lastClick_ = Clock::now();
+}
+
+void Viewer::RequestClose() {
+  Display* display = server_.display();
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window_;
+  event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[1] = CurrentTime;
+  XSendEvent(display, window_, False, NoEventMask, &event);
+  XFlush(display);
+}
+
+}  // namespace quillmont::e2e

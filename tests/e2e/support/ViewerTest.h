@@ -1,0 +1,47 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+
+#include "tests/e2e/support/Viewer.h"
+#include "tests/e2e/support/XServer.h"
+
+namespace quillmont::e2e {
+
+// One X server for the suite, a fresh viewer for each test.
+class ViewerTest : public ::testing::Test {
+ public:
+  static void SetUpTestSuite() { StartServer(XServer::WindowManager::kOpenbox); }
+  static void TearDownTestSuite() { server_.reset(); }
+
+ protected:
+  static void StartServer(XServer::WindowManager windowManager);
+
+  void SetUp() override;
+  void TearDown() override { viewer_.reset(); }
+
+  Viewer& viewer() { return *viewer_; }
+  XServer& server() { return *server_; }
+
+  // How long one tick takes now, timed on the running animation: the pace is a busy count, so a
+  // loaded machine stretches it.
+  Duration MeasureTick();
+  // Long enough without a change to be sure the animation stands still: a few ticks.
+  static Duration StillFor(Duration tick);
+  // Stops the animation with "*" and returns the frame it stands on.
+  int StopAnimation();
+
+ private:
+  static std::unique_ptr<XServer> server_;
+  std::optional<Viewer> viewer_;
+
+ protected:
+  Duration tick_{100};
+};
+
+template <typename Param>
+class ViewerTestWithParam : public ViewerTest, public ::testing::WithParamInterface<Param> {};
+
+}  // namespace quillmont::e2e

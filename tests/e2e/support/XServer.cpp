@@ -1,0 +1,160 @@
+#include "tests/e2e/support/XServer.h"
+
+#include <X11/Xatom.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <optional>
+#include <thread>
+
+#include "tests/e2e/support/E2eFailure.h"
+
+namespace quillmont::e2e {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// Xvfb compiles its keymap at start; on a busy machine that alone can take seconds.
+constexpr auto kServerStartTimeout = 20s;
+constexpr auto kWindowManagerTimeout = 10s;
+constexpr auto kXdotoolTimeout = 10s;
+
+int g_lastError = 0;
+
+int RecordError(Display* /*display*/, XErrorEvent* event) {
+  if (g_lastError == 0) g_lastError = event->error_code;
+  return 0;
+}
+
+std::string ReadDisplayNumber(int fd, ChildProcess& xvfb) {
+  std::string text;
+  const auto deadline = std::chrono::steady_clock::now() + kServerStartTimeout;
+  while (text.find('\n') == std::string::npos) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) throw E2eFailure("Xvfb gave no display number in time: " + xvfb.Stderr());
+    pollfd waiting{fd, POLLIN, 0};
+    const int ready = poll(&waiting, 1, static_cast<int>(left.count()));
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0) continue;
+    char buffer[32];
+    const ssize_t got = read(fd, buffer, sizeof buffer);
+    if (got <= 0) {
+      xvfb.WaitFor(1000ms);
+      throw E2eFailure("Xvfb ended before it was ready: " + xvfb.Stderr());
+    }
+    text.append(buffer, static_cast<std::size_t>(got));
+  }
+  return text.substr(0, text.find('\n'));
+}
+
+std::optional<Window> WindowProperty(Display* display, Window window, Atom property) {
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0;
+  unsigned long after = 0;
+  unsigned char* data = nullptr;
+  std::optional<Window> result;
+  if (XGetWindowProperty(display, window, property, 0, 1, False, XA_WINDOW, &type, &format, &count,
+                         &after, &data) == Success &&
+      type == XA_WINDOW && format == 32 && count == 1) {
+    result = static_cast<Window>(*reinterpret_cast<unsigned long*>(data));
+  }
+  if (data != nullptr) XFree(data);
+  return result;
+}
+
+}  // namespace
+
+XServer::XServer(WindowManager windowManager) {
+  int pipeFds[2];
+  if (pipe2(pipeFds, O_CLOEXEC) != 0) throw E2eFailure(std::string("pipe: ") + std::strerror(errno));
+  // Only the write end goes to the server, under its own number; it writes the display there.
+  fcntl(pipeFds[1], F_SETFD, 0);
+  try {
+    xvfb_ = std::make_unique<ChildProcess>(
+        std::vector<std::string>{QUILLMONT_E2E_XVFB, "-displayfd", std::to_string(pipeFds[1]),
+                                 "-screen", "0", "1024x768x24", "-noreset", "-nolisten", "tcp"},
+        EnvironmentForDisplay(""));
+  } catch (...) {
+    close(pipeFds[0]);
+    close(pipeFds[1]);
+    throw;
+  }
+  close(pipeFds[1]);
+  try {
+    name_ = ":" + ReadDisplayNumber(pipeFds[0], *xvfb_);
+  } catch (...) {
+    close(pipeFds[0]);
+    throw;
+  }
+  close(pipeFds[0]);
+
+  display_ = XOpenDisplay(name_.c_str());
+  if (display_ == nullptr) throw E2eFailure("cannot connect to the test's own Xvfb on " + name_);
+  XSetErrorHandler(RecordError);
+
+  if (windowManager == WindowManager::kOpenbox) {
+    windowManager_ = std::make_unique<ChildProcess>(
+        std::vector<std::string>{QUILLMONT_E2E_OPENBOX, "--sm-disable"}, ClientEnvironment());
+    WaitForWindowManager();
+  }
+}
+
+XServer::~XServer() {
+  if (display_ != nullptr) XCloseDisplay(display_);
+  windowManager_.reset();
+  xvfb_.reset();
+}
+
+void XServer::WaitForWindowManager() {
+  // A window manager that has taken the screen names its check window on the root, and the check
+  // window names itself.
+  const Atom check = XInternAtom(display_, "_NET_SUPPORTING_WM_CHECK", False);
+  const auto deadline = std::chrono::steady_clock::now() + kWindowManagerTimeout;
+  for (;;) {
+    const std::optional<Window> window = WindowProperty(display_, root(), check);
+    if (window) {
+      XErrorTrap trap(display_);
+      const std::optional<Window> self = WindowProperty(display_, *window, check);
+      if (trap.Error() == 0 && self == window) return;
+    }
+    if (!windowManager_->Running()) {
+      throw E2eFailure("openbox ended at start: " + windowManager_->Stderr());
+    }
+    if (std::chrono::steady_clock::now() >= deadline) {
+      throw E2eFailure("openbox did not take the screen in time: " + windowManager_->Stderr());
+    }
+    std::this_thread::sleep_for(10ms);
+  }
+}
+
+void XServer::Xdotool(const std::vector<std::string>& args) const {
+  std::vector<std::string> argv = {QUILLMONT_E2E_XDOTOOL};
+  argv.insert(argv.end(), args.begin(), args.end());
+  RunToCompletion(argv, ClientEnvironment(),
+                  std::chrono::duration_cast<std::chrono::milliseconds>(kXdotoolTimeout));
+}
+
+XErrorTrap::XErrorTrap(Display* display) : display_(display), previous_(XSetErrorHandler(RecordError)) {
+  XSync(display_, False);
+  g_lastError = 0;
+}
+
+XErrorTrap::~XErrorTrap() {
+  XSync(display_, False);
+  g_lastError = 0;
+  XSetErrorHandler(previous_);
+}
+
+int XErrorTrap::Error() {
+  XSync(display_, False);
+  return g_lastError;
+}
+
+}  // namespace quillmont::e2e

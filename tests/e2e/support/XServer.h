@@ -1,0 +1,57 @@
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/support/ChildProcess.h"
+
+namespace quillmont::e2e {
+
+// A private Xvfb (1024x768x24) that picks a free display number itself, so runs in parallel never
+// share one, optionally with openbox managing it, and the test's own Xlib connection to it.
+class XServer {
+ public:
+  enum class WindowManager { kNone, kOpenbox };
+
+  explicit XServer(WindowManager windowManager);
+  XServer(const XServer&) = delete;
+  XServer& operator=(const XServer&) = delete;
+  ~XServer();
+
+  const std::string& name() const { return name_; }  // ":N"
+  Display* display() const { return display_; }
+  Window root() const { return DefaultRootWindow(display_); }
+  bool managed() const { return windowManager_ != nullptr; }
+  // The environment for a program that is to run on this server.
+  std::vector<std::string> ClientEnvironment() const { return EnvironmentForDisplay(name_); }
+
+  // Runs `xdotool args...` on this server and waits for it.
+  void Xdotool(const std::vector<std::string>& args) const;
+
+ private:
+  void WaitForWindowManager();
+
+  std::unique_ptr<ChildProcess> xvfb_;
+  std::string name_;
+  Display* display_ = nullptr;
+  std::unique_ptr<ChildProcess> windowManager_;
+};
+
+// Xlib reports protocol errors through a process-wide handler; the default one exits. Ours keeps
+// the last error code so that a helper can turn it into a test failure.
+class XErrorTrap {
+ public:
+  explicit XErrorTrap(Display* display);
+  ~XErrorTrap();
+  // The error code of the first request that failed since the trap was set, or 0 (syncs first).
+  int Error();
+
+ private:
+  Display* display_;
+  XErrorHandler previous_;
+};
+
+}  // namespace quillmont::e2e
