@@ -11,6 +11,8 @@ struct TickCase {
   std::int16_t phaseAfter, commandAfter, reverseAfter, forwardAfter;
 };
 
+void PrintTo(const TickCase& c, std::ostream* os) { *os << c.name; }
+
 // Every one-tick command from every steady run state, plus the wraps at both ends.
 // clang-format off
 constexpr TickCase kTicks[] = {

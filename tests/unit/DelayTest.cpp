@@ -16,6 +16,8 @@ struct CountCase {
   std::uint64_t iterations;
 };
 
+void PrintTo(const CountCase& c, std::ostream* os) { *os << c.name; }
+
 const CountCase kCounts[] = {
     {"Zero", 0.0, 1},
     {"MinusHalf", -0.5, 0},

@@ -29,6 +29,8 @@ struct KeyCase {
   std::int16_t command;  // expected Command afterwards
 };
 
+void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.name; }
+
 constexpr KeyCase kCommandKeys[] = {
     {"Minus", '-', CommandReverse},
     {"Plus", '+', CommandForward},
@@ -138,6 +140,8 @@ struct SpeedCase {
   float x, y;
   double delayCount;
 };
+
+void PrintTo(const SpeedCase& c, std::ostream* os) { *os << c.name; }
 
 // X x 70 x Y, formed in double and rounded once to single precision.
 const SpeedCase kSpeeds[] = {
