@@ -4,7 +4,10 @@
 #include <QApplication>
 #include <QTest>
 #include <QWidget>
+#include <algorithm>
+#include <chrono>
 #include <string>
+#include <vector>
 
 #include "animation/AdvancePhase.h"
 #include "animation/Delay.h"
@@ -22,6 +25,30 @@ constexpr int kExposeTimeoutMs = 5000;
 // Long enough for the window manager to frame, place and activate the window and for the first
 // paints to land, so none of that falls into the timed ticks.
 constexpr int kSettleMs = 200;
+
+// The median of the single ticks of one repetition, besides gbench's mean: on a shared machine a
+// few ticks wait for the X server to be scheduled, and the median leaves those out.
+class PerTickTimes {
+ public:
+  explicit PerTickTimes(const benchmark::State& state) {
+    times_.reserve(static_cast<std::size_t>(state.max_iterations));
+  }
+  void Start() { start_ = Clock::now(); }
+  void Stop() {
+    times_.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start_).count());
+  }
+  void Report(benchmark::State& state) {
+    if (times_.empty()) return;
+    const auto middle = times_.begin() + static_cast<std::ptrdiff_t>(times_.size() / 2);
+    std::nth_element(times_.begin(), middle, times_.end());
+    state.counters["median_tick_us"] = *middle;
+  }
+
+ private:
+  using Clock = std::chrono::steady_clock;
+  std::vector<double> times_;
+  Clock::time_point start_;
+};
 
 // Shows the window and waits until it is on screen and quiet; false if it never gets there.
 bool ShowAndSettle(benchmark::State& state, QWidget& window) {
@@ -50,7 +77,9 @@ void BM_Tick(benchmark::State& state) {
   PaceUnit pace;
   pace.SpinsPerUnit();  // calibrated before timing, as by the viewer's first tick
 
+  PerTickTimes times(state);
   for (auto _ : state) {
+    times.Start();
     AdvancePhase(animation);
     const std::int32_t index = FrameIndex(animation);
     if (index < 0 || index >= kFrameCount) {
@@ -59,7 +88,9 @@ void BM_Tick(benchmark::State& state) {
     }
     window.ShowPicture(animation.Frames[static_cast<std::size_t>(index)]);
     Delay(animation, window, pace);
+    times.Stop();
   }
+  times.Report(state);
 }
 BENCHMARK(BM_Tick)
     ->Unit(benchmark::kMicrosecond)
@@ -73,10 +104,14 @@ void BM_BareShowAndPump(benchmark::State& state) {
   BareFrameWidget widget(frame.picture().image);
   if (!ShowAndSettle(state, widget)) return;
 
+  PerTickTimes times(state);
   for (auto _ : state) {
+    times.Start();
     widget.repaint();
     QApplication::processEvents();
+    times.Stop();
   }
+  times.Report(state);
 }
 BENCHMARK(BM_BareShowAndPump)
     ->Unit(benchmark::kMicrosecond)
