@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <algorithm>
 #include <chrono>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -26,22 +27,22 @@ constexpr int kExposeTimeoutMs = 5000;
 // paints to land, so none of that falls into the timed ticks.
 constexpr int kSettleMs = 200;
 
-// The median of the single ticks of one repetition, besides gbench's mean: on a shared machine a
-// few ticks wait for the X server to be scheduled, and the median leaves those out.
-class PerTickTimes {
+// The single ticks of one repetition, for their median besides gbench's mean: on a shared machine
+// some ticks wait for the X server to be scheduled, and the median leaves those out.
+class TickTimes {
  public:
-  explicit PerTickTimes(const benchmark::State& state) {
+  explicit TickTimes(const benchmark::State& state) {
     times_.reserve(static_cast<std::size_t>(state.max_iterations));
   }
   void Start() { start_ = Clock::now(); }
   void Stop() {
     times_.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start_).count());
   }
-  void Report(benchmark::State& state) {
-    if (times_.empty()) return;
+  double MedianMicroseconds() {
+    if (times_.empty()) return 0;
     const auto middle = times_.begin() + static_cast<std::ptrdiff_t>(times_.size() / 2);
     std::nth_element(times_.begin(), middle, times_.end());
-    state.counters["median_tick_us"] = *middle;
+    return *middle;
   }
 
  private:
@@ -50,47 +51,74 @@ class PerTickTimes {
   Clock::time_point start_;
 };
 
-// Shows the window and waits until it is on screen and quiet; false if it never gets there.
-bool ShowAndSettle(benchmark::State& state, QWidget& window) {
+// Shows the windows and waits until they are on screen and quiet; false if they never get there.
+bool ShowAndSettle(benchmark::State& state, std::initializer_list<QWidget*> windows) {
   if (QGuiApplication::platformName() != QStringLiteral("xcb")) {
     state.SkipWithError("needs an X display: run scripts/bench");
     return false;
   }
-  window.show();
-  if (!QTest::qWaitForWindowExposed(&window, kExposeTimeoutMs)) {
-    state.SkipWithError("the window was never exposed");
-    return false;
+  for (QWidget* window : windows) window->show();
+  for (QWidget* window : windows) {
+    if (!QTest::qWaitForWindowExposed(window, kExposeTimeoutMs)) {
+      state.SkipWithError("a window was never exposed");
+      return false;
+    }
   }
   QTest::qWait(kSettleMs);
   return true;
 }
 
-// The viewer's tick with DelayCount 0: the frame loop's body, on a shown Form1. The loop itself
-// never returns, so its four steps are repeated here in the same order.
-void BM_Tick(benchmark::State& state) {
-  Form1 form;  // nothing is connected to its activation, so the real loop never starts
-  if (!ShowAndSettle(state, form)) return;
-  WindowService& window = form.windowService();
-  AnimationState animation;
-  LoadFramesAndStart(animation, window);  // the frames and start values, as the viewer has them
-  animation.DelayCount = 0;
-  PaceUnit pace;
-  pace.SpinsPerUnit();  // calibrated before timing, as by the viewer's first tick
+// The viewer's tick with DelayCount 0 on a Form1: the frame loop's body. The loop itself never
+// returns, so its four steps are repeated here in the same order.
+class ViewerTick {
+ public:
+  explicit ViewerTick(Form1& form) : window_(form.windowService()) {}
 
-  PerTickTimes times(state);
-  for (auto _ : state) {
-    times.Start();
-    AdvancePhase(animation);
-    const std::int32_t index = FrameIndex(animation);
+  // Once the window is on screen: the frames and start values as the viewer has them, and the
+  // pace calibrated, as by the viewer's first tick.
+  void Start() {
+    LoadFramesAndStart(animation_, window_);
+    animation_.DelayCount = 0;
+    pace_.SpinsPerUnit();
+  }
+
+  bool Run(benchmark::State& state) {
+    AdvancePhase(animation_);
+    const std::int32_t index = FrameIndex(animation_);
     if (index < 0 || index >= kFrameCount) {
       state.SkipWithError(("frame index " + std::to_string(index) + " outside 0..35").c_str());
-      break;
+      return false;
     }
-    window.ShowPicture(animation.Frames[static_cast<std::size_t>(index)]);
-    Delay(animation, window, pace);
+    window_.ShowPicture(animation_.Frames[static_cast<std::size_t>(index)]);
+    Delay(animation_, window_, pace_);
+    return true;
+  }
+
+ private:
+  WindowService& window_;
+  AnimationState animation_;
+  PaceUnit pace_;
+};
+
+// The floor: repaint and pump a plain widget that draws one decoded frame, nothing else.
+void BareShowAndPump(BareFrameWidget& widget) {
+  widget.repaint();
+  QApplication::processEvents();
+}
+
+void BM_Tick(benchmark::State& state) {
+  Form1 form;  // nothing is connected to its activation, so the real loop never starts
+  if (!ShowAndSettle(state, {&form})) return;
+  ViewerTick tick(form);
+  tick.Start();
+
+  TickTimes times(state);
+  for (auto _ : state) {
+    times.Start();
+    if (!tick.Run(state)) break;
     times.Stop();
   }
-  times.Report(state);
+  state.counters["median_tick_us"] = times.MedianMicroseconds();
 }
 BENCHMARK(BM_Tick)
     ->Unit(benchmark::kMicrosecond)
@@ -98,22 +126,52 @@ BENCHMARK(BM_Tick)
     ->Repetitions(kRepetitions)
     ->ReportAggregatesOnly(true);
 
-// The floor: repaint and pump a plain widget that draws one decoded frame, nothing else.
 void BM_BareShowAndPump(benchmark::State& state) {
   const ImageHolder frame(1, EncodedFrameOfHolder(1));
   BareFrameWidget widget(frame.picture().image);
-  if (!ShowAndSettle(state, widget)) return;
+  if (!ShowAndSettle(state, {&widget})) return;
 
-  PerTickTimes times(state);
+  TickTimes times(state);
   for (auto _ : state) {
     times.Start();
-    widget.repaint();
-    QApplication::processEvents();
+    BareShowAndPump(widget);
     times.Stop();
   }
-  times.Report(state);
+  state.counters["median_tick_us"] = times.MedianMicroseconds();
 }
 BENCHMARK(BM_BareShowAndPump)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime()
+    ->Repetitions(kRepetitions)
+    ->ReportAggregatesOnly(true);
+
+// Tick and floor in turns, one of each per iteration, both windows on screen: whatever else the
+// machine is doing falls on both alike, so their ratio holds up where the separate means do not.
+void BM_TickAndFloorInTurns(benchmark::State& state) {
+  Form1 form;
+  const ImageHolder frame(1, EncodedFrameOfHolder(1));
+  BareFrameWidget widget(frame.picture().image);
+  if (!ShowAndSettle(state, {&form, &widget})) return;
+  ViewerTick tick(form);
+  tick.Start();
+
+  TickTimes tickTimes(state);
+  TickTimes floorTimes(state);
+  for (auto _ : state) {
+    tickTimes.Start();
+    if (!tick.Run(state)) break;
+    tickTimes.Stop();
+    floorTimes.Start();
+    BareShowAndPump(widget);
+    floorTimes.Stop();
+  }
+  const double tickUs = tickTimes.MedianMicroseconds();
+  const double floorUs = floorTimes.MedianMicroseconds();
+  state.counters["median_tick_us"] = tickUs;
+  state.counters["median_floor_us"] = floorUs;
+  state.counters["ratio"] = floorUs > 0 ? tickUs / floorUs : 0;
+}
+BENCHMARK(BM_TickAndFloorInTurns)
     ->Unit(benchmark::kMicrosecond)
     ->UseRealTime()
     ->Repetitions(kRepetitions)
