@@ -26,8 +26,8 @@ constexpr auto kPollInterval = std::chrono::milliseconds(2);
 constexpr auto kTerminateGrace = std::chrono::seconds(2);
 
 // Variables that would send a child to some other display or Qt platform than the test's own.
-constexpr std::array<std::string_view, 3> kDisplayVariables = {"DISPLAY=", "WAYLAND_DISPLAY=",
-                                                               "QT_QPA_PLATFORM="};
+constexpr std::array<std::string_view, 3> kDisplayVariables = {
+    "DISPLAY=", "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM="};
 
 std::vector<char*> Pointers(std::vector<std::string>& strings) {
   std::vector<char*> pointers;
@@ -43,7 +43,8 @@ void Check(int rc, const char* what) {
 
 }  // namespace
 
-ChildProcess::ChildProcess(std::vector<std::string> argv, const std::vector<std::string>& environment)
+ChildProcess::ChildProcess(std::vector<std::string> argv,
+                           const std::vector<std::string>& environment)
     : name_(argv.at(0)) {
   // setpriv sets the parent-death signal and then execs the program under the same pid: if the test
   // process dies (a crash, a timeout kill), no server, window manager or viewer outlives it.
@@ -98,7 +99,8 @@ std::optional<int> ChildProcess::WaitFor(std::chrono::milliseconds timeout) {
       status_ = status;
       break;
     }
-    if (got < 0 && errno != EINTR) throw E2eFailure("waitpid " + name_ + ": " + std::strerror(errno));
+    if (got < 0 && errno != EINTR)
+      throw E2eFailure("waitpid " + name_ + ": " + std::strerror(errno));
     if (std::chrono::steady_clock::now() >= deadline) break;
     std::this_thread::sleep_for(kPollInterval);
   }
@@ -154,7 +156,8 @@ std::vector<std::string> EnvironmentForDisplay(const std::string& display) {
   return env;
 }
 
-void RunToCompletion(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
+void RunToCompletion(const std::vector<std::string>& argv,
+                     const std::vector<std::string>& environment,
                      std::chrono::milliseconds timeout) {
   ChildProcess child(argv, environment);
   const std::optional<int> status = child.WaitFor(timeout);
@@ -162,7 +165,8 @@ void RunToCompletion(const std::vector<std::string>& argv, const std::vector<std
   for (const std::string& word : argv) command += (command.empty() ? "" : " ") + word;
   if (!status) throw E2eFailure("`" + command + "` did not finish in time");
   if (!WIFEXITED(*status) || WEXITSTATUS(*status) != 0) {
-    throw E2eFailure("`" + command + "` failed (" + DescribeWaitStatus(*status) + "): " + child.Stderr());
+    throw E2eFailure("`" + command + "` failed (" + DescribeWaitStatus(*status) +
+                     "): " + child.Stderr());
   }
 }
 

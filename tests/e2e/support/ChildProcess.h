@@ -47,7 +47,8 @@ std::string DescribeWaitStatus(int status);
 std::vector<std::string> EnvironmentForDisplay(const std::string& display);
 
 // Runs a short helper program to its end; throws with its stderr if it fails or hangs.
-void RunToCompletion(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
+void RunToCompletion(const std::vector<std::string>& argv,
+                     const std::vector<std::string>& environment,
                      std::chrono::milliseconds timeout);
 
 }  // namespace quillmont::e2e

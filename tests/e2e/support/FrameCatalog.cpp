@@ -23,8 +23,9 @@ RgbImage DecodeVisiblePart(int holder) {
   if (decoder == nullptr) throw E2eFailure("no TurboJPEG decoder");
   std::vector<std::uint8_t> full(static_cast<std::size_t>(kFrameWidth * kFrameHeight * 3));
   // Default flags, as the viewer decodes: the same colour conversion and upsampling.
-  const int rc = tjDecompress2(decoder, jpeg.data(), static_cast<unsigned long>(jpeg.size()),
-                               full.data(), kFrameWidth, kFrameWidth * 3, kFrameHeight, TJPF_RGB, 0);
+  const int rc =
+      tjDecompress2(decoder, jpeg.data(), static_cast<unsigned long>(jpeg.size()), full.data(),
+                    kFrameWidth, kFrameWidth * 3, kFrameHeight, TJPF_RGB, 0);
   const std::string error = rc != 0 ? tjGetErrorStr2(decoder) : "";
   tjDestroy(decoder);
   if (rc != 0) throw E2eFailure("frame of Image" + std::to_string(holder) + ": " + error);
@@ -39,8 +40,8 @@ RgbImage DecodeVisiblePart(int holder) {
 }
 
 struct Difference {
-  int largest = 0;       // largest channel difference
-  long differing = 0;    // pixels beyond the tolerance
+  int largest = 0;     // largest channel difference
+  long differing = 0;  // pixels beyond the tolerance
 };
 
 Difference Compare(const RgbImage& a, const RgbImage& b, bool stopAtFirst) {
@@ -91,7 +92,8 @@ int FrameCatalog::Nearest(const RgbImage& grab) const {
     for (std::size_t y = 0; y < kVisibleHeight; y += kCoarseStride) {
       for (std::size_t x = 0; x < rowBytes; x += 3 * kCoarseStride) {
         const std::size_t i = y * rowBytes + x;
-        for (std::size_t c = 0; c < 3; ++c) sum += std::abs(int{grab.pixels[i + c]} - int{pixels[i + c]});
+        for (std::size_t c = 0; c < 3; ++c)
+          sum += std::abs(int{grab.pixels[i + c]} - int{pixels[i + c]});
       }
     }
     if (sum < bestSum) {
@@ -109,7 +111,8 @@ std::optional<int> FrameCatalog::Identify(const RgbImage& grab, std::optional<in
     return likely;
   }
   const int nearest = Nearest(grab);
-  if (Compare(grab, frames_[static_cast<std::size_t>(nearest)], true).differing != 0) return std::nullopt;
+  if (Compare(grab, frames_[static_cast<std::size_t>(nearest)], true).differing != 0)
+    return std::nullopt;
   return nearest;
 }
 
@@ -121,7 +124,8 @@ std::string FrameCatalog::Describe(const RgbImage& grab) const {
   const Difference d = Compare(grab, frames_[static_cast<std::size_t>(nearest)], false);
   return "nearest is frame " + std::to_string(nearest) + ", with " + std::to_string(d.differing) +
          " of " + std::to_string(kVisibleWidth * kVisibleHeight) + " pixels off by more than " +
-         std::to_string(kChannelTolerance) + " (largest difference " + std::to_string(d.largest) + ")";
+         std::to_string(kChannelTolerance) + " (largest difference " + std::to_string(d.largest) +
+         ")";
 }
 
 }  // namespace quillmont::e2e

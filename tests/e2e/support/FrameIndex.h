@@ -10,7 +10,8 @@ inline int PhaseOf(int frame) { return frame % kPhasesPerTurn; }
 
 // The frame `phaseSteps` cam positions on (negative: back) and `liftSteps` lift settings up.
 inline int Moved(int frame, int phaseSteps, int liftSteps = 0) {
-  const int phase = ((PhaseOf(frame) + phaseSteps) % kPhasesPerTurn + kPhasesPerTurn) % kPhasesPerTurn;
+  const int phase =
+      ((PhaseOf(frame) + phaseSteps) % kPhasesPerTurn + kPhasesPerTurn) % kPhasesPerTurn;
   return (LiftOf(frame) + liftSteps) * kPhasesPerTurn + phase;
 }
 

@@ -4,8 +4,8 @@
 #include <X11/Xutil.h>
 
 #include <bit>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <thread>
 
 #include "tests/e2e/support/E2eFailure.h"
@@ -23,7 +23,8 @@ constexpr auto kFocusTimeout = 5s;
 constexpr auto kIdentifyTimeout = 3s;
 // Grabbing every few milliseconds sees each frame of the paces the tests use (0.1 s and slower).
 constexpr auto kGrabInterval = 4ms;
-// Qt pairs two clicks into a double click within 400 ms by default; single clicks stay further apart.
+// Qt pairs two clicks into a double click within 400 ms by default; single clicks stay further
+// apart.
 constexpr auto kClickSpacing = 700ms;
 constexpr int kFrameLeft = 2;  // the picture box's sunken border
 constexpr int kFrameTop = 2;
@@ -41,8 +42,8 @@ std::optional<unsigned long> CardinalProperty(Display* display, Window window, A
   unsigned long after = 0;
   unsigned char* data = nullptr;
   std::optional<unsigned long> result;
-  if (XGetWindowProperty(display, window, property, 0, 1, False, XA_CARDINAL, &type, &format, &count,
-                         &after, &data) == Success &&
+  if (XGetWindowProperty(display, window, property, 0, 1, False, XA_CARDINAL, &type, &format,
+                         &count, &after, &data) == Success &&
       type == XA_CARDINAL && format == 32 && count == 1) {
     result = *reinterpret_cast<unsigned long*>(data);
   }
@@ -59,8 +60,8 @@ std::optional<std::string> Name(Display* display, Window window) {
 }
 
 // Searches the tree below `parent` (the window manager puts clients inside its frames).
-Window FindByCaption(Display* display, Window parent, unsigned long pid, std::vector<std::string>& seen,
-                     int depth) {
+Window FindByCaption(Display* display, Window parent, unsigned long pid,
+                     std::vector<std::string>& seen, int depth) {
   Window rootReturn = None;
   Window parentReturn = None;
   Window* children = nullptr;
@@ -77,7 +78,8 @@ Window FindByCaption(Display* display, Window parent, unsigned long pid, std::ve
         seen.push_back("\"" + *name + "\"");
       }
     }
-    if (found == None && depth < 3) found = FindByCaption(display, children[i], pid, seen, depth + 1);
+    if (found == None && depth < 3)
+      found = FindByCaption(display, children[i], pid, seen, depth + 1);
   }
   if (children != nullptr) XFree(children);
   return found;
@@ -121,7 +123,8 @@ Viewer::Viewer(XServer& server)
                        ") before showing a frame: " + process_.Stderr());
     }
     if (Clock::now() >= deadline) {
-      throw E2eFailure("the viewer's window shows no frame: " + FrameCatalog::Embedded().Describe(Grab()));
+      throw E2eFailure("the viewer's window shows no frame: " +
+                       FrameCatalog::Embedded().Describe(Grab()));
     }
     std::this_thread::sleep_for(kGrabInterval);
   }
@@ -138,7 +141,8 @@ void Viewer::FindWindow() {
   for (;;) {
     seen.clear();
     XErrorTrap trap(display);  // windows may vanish while the tree is walked
-    window_ = FindByCaption(display, server_.root(), static_cast<unsigned long>(process_.pid()), seen, 0);
+    window_ =
+        FindByCaption(display, server_.root(), static_cast<unsigned long>(process_.pid()), seen, 0);
     if (window_ != None) {
       XWindowAttributes attributes;
       if (XGetWindowAttributes(display, window_, &attributes) != 0 &&
@@ -187,7 +191,8 @@ RgbImage Viewer::Grab() {
   if (image == nullptr || error != 0) {
     if (image != nullptr) XDestroyImage(image);
     const std::optional<int> status = process_.WaitFor(0ms);
-    throw E2eFailure("cannot grab the viewer's window (X error " + std::to_string(error) + "); viewer " +
+    throw E2eFailure("cannot grab the viewer's window (X error " + std::to_string(error) +
+                     "); viewer " +
                      (status ? DescribeWaitStatus(*status) : std::string("still running")));
   }
   RgbImage grab{image->width, image->height, {}};
@@ -200,7 +205,8 @@ RgbImage Viewer::Grab() {
   const bool direct = image->bits_per_pixel == 32 && image->byte_order == LSBFirst &&
                       std::endian::native == std::endian::little;
   for (int y = 0; y < image->height; ++y) {
-    const auto* row = reinterpret_cast<const std::uint32_t*>(image->data + y * image->bytes_per_line);
+    const auto* row =
+        reinterpret_cast<const std::uint32_t*>(image->data + y * image->bytes_per_line);
     for (int x = 0; x < image->width; ++x) {
       const unsigned long pixel = direct ? row[x] : XGetPixel(image, x, y);
       grab.pixels[out++] = red(pixel);
@@ -244,8 +250,9 @@ int Viewer::WaitForChange(int from, Duration timeout) {
     if (Clock::now() >= deadline) {
       throw E2eFailure("frame " + std::to_string(from) + " did not change within " +
                        std::to_string(timeout.count()) + " ms" +
-                       (frame ? std::string() : "; the window shows none of the frames: " +
-                                                    FrameCatalog::Embedded().Describe(grab)));
+                       (frame ? std::string()
+                              : "; the window shows none of the frames: " +
+                                    FrameCatalog::Embedded().Describe(grab)));
     }
     std::this_thread::sleep_for(kGrabInterval);
   }
@@ -311,7 +318,8 @@ void Viewer::Keys(const std::vector<std::string>& keysyms) {
 }
 
 void Viewer::MovePointer(int x, int y) {
-  server_.Xdotool({"mousemove", "--window", std::to_string(window_), std::to_string(x), std::to_string(y)});
+  server_.Xdotool(
+      {"mousemove", "--window", std::to_string(window_), std::to_string(x), std::to_string(y)});
 }
 
 void Viewer::SetPace(double delayCount) {

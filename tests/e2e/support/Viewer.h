@@ -15,7 +15,8 @@ namespace quillmont::e2e {
 
 using Duration = std::chrono::milliseconds;
 
-inline constexpr char kCaption[] = "Quillmont         SpaceBar:NextLift   +-/*mouse     ESC to Quit";
+inline constexpr char kCaption[] =
+    "Quillmont         SpaceBar:NextLift   +-/*mouse     ESC to Quit";
 
 // The real viewer executable on a test's X server: started with posix_spawn, found by its caption,
 // watched through grabs of its client area and driven with real X input (xdotool, through XTEST).

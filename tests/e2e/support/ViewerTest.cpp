@@ -10,7 +10,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int kStillTicks = 3;
+// A running animation changes the picture once per tick, so two ticks without a change mean it
+// stands; the slack covers a tick stretched by a busy moment after it was timed.
+constexpr int kStillTicks = 2;
+constexpr Duration kStillSlack{200};
 constexpr Duration kShortestStill{400};
 
 }  // namespace
@@ -29,21 +32,18 @@ void ViewerTest::SetUp() {
   viewer_.emplace(*server_);
 }
 
-Duration ViewerTest::MeasureTick() {
-  int frame = viewer().WaitForChange(viewer().Frame());
-  auto since = Clock::now();
-  Duration longest{0};
-  for (int i = 0; i < 2; ++i) {
-    frame = viewer().WaitForChange(frame);
-    const auto now = Clock::now();
-    longest = std::max(longest, std::chrono::duration_cast<Duration>(now - since));
-    since = now;
-  }
-  tick_ = longest;
-  return longest;
+Duration ViewerTest::MeasureTick(int settle) {
+  int frame = viewer().Frame();
+  for (int i = 0; i < settle; ++i) frame = viewer().WaitForChange(frame);
+  const auto since = Clock::now();
+  viewer().WaitForChange(frame);
+  tick_ = std::chrono::duration_cast<Duration>(Clock::now() - since);
+  return tick_;
 }
 
-Duration ViewerTest::StillFor(Duration tick) { return std::max(kShortestStill, kStillTicks * tick); }
+Duration ViewerTest::StillFor(Duration tick) {
+  return std::max(kShortestStill, kStillTicks * tick + kStillSlack);
+}
 
 int ViewerTest::StopAnimation() {
   MeasureTick();

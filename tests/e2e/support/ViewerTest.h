@@ -25,9 +25,9 @@ class ViewerTest : public ::testing::Test {
   Viewer& viewer() { return *viewer_; }
   XServer& server() { return *server_; }
 
-  // How long one tick takes now, timed on the running animation: the pace is a busy count, so a
-  // loaded machine stretches it.
-  Duration MeasureTick();
+  // How long one tick takes now, timed on the running animation after `settle` frame changes: the
+  // pace is a busy count, so a loaded machine stretches it.
+  Duration MeasureTick(int settle = 1);
   // Long enough without a change to be sure the animation stands still: a few ticks.
   static Duration StillFor(Duration tick);
   // Stops the animation with "*" and returns the frame it stands on.

@@ -37,7 +37,8 @@ std::string ReadDisplayNumber(int fd, ChildProcess& xvfb) {
   while (text.find('\n') == std::string::npos) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
         deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0) throw E2eFailure("Xvfb gave no display number in time: " + xvfb.Stderr());
+    if (left.count() <= 0)
+      throw E2eFailure("Xvfb gave no display number in time: " + xvfb.Stderr());
     pollfd waiting{fd, POLLIN, 0};
     const int ready = poll(&waiting, 1, static_cast<int>(left.count()));
     if (ready < 0 && errno == EINTR) continue;
@@ -73,7 +74,8 @@ std::optional<Window> WindowProperty(Display* display, Window window, Atom prope
 
 XServer::XServer(WindowManager windowManager) {
   int pipeFds[2];
-  if (pipe2(pipeFds, O_CLOEXEC) != 0) throw E2eFailure(std::string("pipe: ") + std::strerror(errno));
+  if (pipe2(pipeFds, O_CLOEXEC) != 0)
+    throw E2eFailure(std::string("pipe: ") + std::strerror(errno));
   // Only the write end goes to the server, under its own number; it writes the display there.
   fcntl(pipeFds[1], F_SETFD, 0);
   try {
@@ -141,7 +143,8 @@ void XServer::Xdotool(const std::vector<std::string>& args) const {
                   std::chrono::duration_cast<std::chrono::milliseconds>(kXdotoolTimeout));
 }
 
-XErrorTrap::XErrorTrap(Display* display) : display_(display), previous_(XSetErrorHandler(RecordError)) {
+XErrorTrap::XErrorTrap(Display* display)
+    : display_(display), previous_(XSetErrorHandler(RecordError)) {
   XSync(display_, False);
   g_lastError = 0;
 }

@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <optional>
+
+#include "tests/e2e/support/ViewerTest.h"
+
+namespace quillmont::e2e {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Every ending acts in the next event pump, at most one tick (0.1 s at the start pace) away.
+constexpr Duration kEndsWithin = 1000ms;
+
+enum class Ending {
+  kEscape,
+  kEscapeStoppedInScrubMode,
+  kDoubleClick,
+  kCloseRequest,
+  kSigint,
+  kSigterm
+};
+
+struct EndingCase {
+  const char* name;
+  Ending ending;
+  bool exitsWithZero;  // a signal may end it by its default action instead
+};
+
+const EndingCase kEndingCases[] = {
+    {"Escape", Ending::kEscape, true},
+    {"EscapeStoppedInScrubMode", Ending::kEscapeStoppedInScrubMode, true},
+    {"DoubleClick", Ending::kDoubleClick, true},
+    {"WindowManagerCloseRequest", Ending::kCloseRequest, true},
+    {"Sigint", Ending::kSigint, false},
+    {"Sigterm", Ending::kSigterm, false},
+};
+
+class Endings : public ViewerTestWithParam<EndingCase> {
+ protected:
+  void Act(Ending ending) {
+    switch (ending) {
+      case Ending::kEscape:
+        return viewer().Keys({"Escape"});
+      case Ending::kEscapeStoppedInScrubMode:
+        viewer().MovePointer(100, 100);
+        viewer().Click();
+        viewer().MovePointer(100, 150);  // a step: the animation stops
+        viewer().WaitUntilStill(StillFor(tick_));
+        return viewer().Keys({"Escape"});
+      case Ending::kDoubleClick:
+        viewer().MovePointer(256, 192);
+        return viewer().DoubleClick();
+      case Ending::kCloseRequest:
+        return viewer().RequestClose();
+      case Ending::kSigint:
+        return viewer().process().Signal(SIGINT);
+      case Ending::kSigterm:
+        return viewer().process().Signal(SIGTERM);
+    }
+  }
+};
+
+TEST_P(Endings, EndTheProgramAtOnce) {
+  const EndingCase& c = GetParam();
+  viewer().WaitForChange(viewer().Frame());  // running
+  Act(c.ending);
+  const std::optional<int> status = viewer().WaitForExit(kEndsWithin);
+  ASSERT_TRUE(status.has_value()) << "still running " << kEndsWithin.count() << " ms later";
+  if (c.exitsWithZero) {
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << DescribeWaitStatus(*status);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(, Endings, ::testing::ValuesIn(kEndingCases),
+                         [](const ::testing::TestParamInfo<EndingCase>& param) {
+                           return param.param.name;
+                         });
+
+}  // namespace
+}  // namespace quillmont::e2e
