@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <optional>
+#include <ostream>
 
 #include "tests/e2e/support/ViewerTest.h"
 
@@ -29,6 +30,8 @@ struct EndingCase {
   Ending ending;
   bool exitsWithZero;  // a signal may end it by its default action instead
 };
+
+void PrintTo(const EndingCase& c, std::ostream* out) { *out << c.name; }
 
 const EndingCase kEndingCases[] = {
     {"Escape", Ending::kEscape, true},

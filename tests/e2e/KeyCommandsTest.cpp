@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,8 @@ struct KeyCase {
 // tick for the expected frames to hold; a pace of about 0.2 s per tick (twice the start value)
 // leaves a wide margin for the grab and xdotool.
 constexpr double kRunPace = 2'000'000;
+
+void PrintTo(const KeyCase& c, std::ostream* out) { *out << c.name; }
 
 const KeyCase kKeyCases[] = {
     {"StepForwardFromStop", Before::kStopped, {"asterisk"}, {{1}}, true},

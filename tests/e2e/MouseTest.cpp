@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <ostream>
 #include <string>
 
 #include "tests/e2e/support/FrameIndex.h"
@@ -22,6 +24,8 @@ struct RunCase {
   const char* key;  // starts the run that mode 1 interrupts
   int direction;
 };
+
+void PrintTo(const RunCase& c, std::ostream* out) { *out << c.name; }
 
 const RunCase kRunCases[] = {
     {"ForwardRun", "plus", 1},
@@ -84,23 +88,48 @@ INSTANTIATE_TEST_SUITE_P(, ScrubMode, ::testing::ValuesIn(kRunCases),
 
 using SpeedMode = ViewerTest;
 
-// DelayCount = X x 70 x Y: 0 at the inner top-left corner, about 6.85 million (0.69 s a tick)
-// at the bottom-right visible pixel, against 1 million (0.1 s) at start. The bounds are wide:
-// they only tell "much faster" and "much slower" than the start pace apart.
+// DelayCount = X x 70 x Y: 0 at the inner top-left corner, about 6.85 million at the
+// bottom-right visible pixel, against 1 million at start. The pace is a busy count, so a loaded
+// machine stretches the ticks; the test compares with the start pace timed in the same run, and
+// its bounds only tell "much faster" and "much slower" apart.
 TEST_F(SpeedMode, PointerPositionSetsThePace) {
+  using Clock = std::chrono::steady_clock;
+  // The shortest of a few start ticks: a tick stretched by a busy moment would flatter the slow
+  // pace.
+  int frame = viewer().WaitForChange(viewer().Frame());
+  auto since = Clock::now();
+  Duration start = Duration::max();
+  for (int i = 0; i < 3; ++i) {
+    frame = viewer().WaitForChange(frame);
+    start = std::min(start, std::chrono::duration_cast<Duration>(Clock::now() - since));
+    since = Clock::now();
+  }
+
+  // At DelayCount 0 the grabs, not the viewer, limit how many changes can be seen; half again the
+  // start rate already rules out a pace left at the start value or made slower.
   viewer().MovePointer(2, 2);
   viewer().WaitForChange(viewer().Frame());
-  const int fast = viewer().CountChanges(1000ms);
+  const Duration window = std::max(Duration(1500), 4 * start);
+  const int fast = viewer().CountChanges(window);
+  const double startChanges =
+      static_cast<double>(window.count()) / static_cast<double>(start.count());
+  EXPECT_GE(fast, 1.5 * startChanges)
+      << "changes in " << window.count() << " ms; start tick " << start.count() << " ms";
 
+  // Nominally 6.85 times the start tick.
   viewer().MovePointer(509, 383);
-  viewer().WaitForChange(viewer().Frame());  // the last short tick ends; then the long ones
-  const int slow = viewer().CountChanges(2100ms);
+  const Duration patience = 20 * start + Duration(2000);
+  frame = viewer().WaitForChange(viewer().Frame(), patience);  // the last short tick ends
+  frame = viewer().WaitForChange(frame, patience);
+  since = Clock::now();
+  viewer().WaitForChange(frame, patience);
+  const auto slow = std::chrono::duration_cast<Duration>(Clock::now() - since);
+  EXPECT_GE(slow, 3 * start) << "start tick " << start.count() << " ms";
 
-  RecordProperty("changes_in_1s_at_top_left", fast);
-  RecordProperty("changes_in_2100ms_at_bottom_right", slow);
-  EXPECT_GE(fast, 20);
-  EXPECT_GE(slow, 1);
-  EXPECT_LE(slow, 5);
+  RecordProperty("start_tick_ms", static_cast<int>(start.count()));
+  RecordProperty("changes_at_top_left", fast);
+  RecordProperty("window_ms", static_cast<int>(window.count()));
+  RecordProperty("bottom_right_tick_ms", static_cast<int>(slow.count()));
 }
 
 }  // namespace

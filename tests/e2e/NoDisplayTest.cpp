@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "tests/e2e/support/ChildProcess.h"
@@ -32,6 +33,8 @@ struct DisplayCase {
   const char* name;
   bool dead;  // DISPLAY names a display that is not there; otherwise it is unset
 };
+
+void PrintTo(const DisplayCase& c, std::ostream* out) { *out << c.name; }
 
 const DisplayCase kDisplayCases[] = {{"DisplayUnset", false}, {"DeadDisplay", true}};
 
