@@ -50,6 +50,14 @@ const KeyCase kKeyCases[] = {
      {{1}},
      true},
     {"LastCommandOfATickActs", Before::kStopped, {"slash", "plus"}, {{2}, {3}}, false},
+    // Other keys do nothing, and none of them moves the focus off the picture box: the step
+    // sent after them still arrives.
+    {"OtherKeysChangeNothingAndKeepTheFocus",
+     Before::kStopped,
+     {"a", "Tab", "Return", "F1", "Left", "asterisk"},
+     {{1}},
+     true},
+    {"KeypadKeysActAsTheMainOnes", Before::kStopped, {"KP_Divide"}, {{-1}}, true},
     {"StepInStartRunStepsOnce", Before::kStartRun, {"asterisk"}, {{1}}, true},
     {"StepInForwardRunStopsOnShownFrame", Before::kForwardRun, {"asterisk"}, {}, true},
     {"StepBackInReverseRunStopsOnShownFrame", Before::kReverseRun, {"slash"}, {}, true},
