@@ -6,8 +6,10 @@
 
 namespace quillmont {
 
-// The endless tick loop: step, show the frame, pause. It has no exit; the program ends from inside
-// a pump call.
+// One tick: step, show the frame, pause (the pause ends with the event pump).
+void RunTick(AnimationState& state, WindowService& window, PaceUnit& pace);
+
+// The endless tick loop. It has no exit; the program ends from inside a pump call.
 [[noreturn]] void RunFrameLoop(AnimationState& state, WindowService& window, PaceUnit& pace);
 
 }  // namespace quillmont

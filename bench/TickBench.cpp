@@ -10,9 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "animation/AdvancePhase.h"
-#include "animation/Delay.h"
 #include "animation/FormActivate.h"
+#include "animation/FrameLoop.h"
 #include "app/Form1.h"
 #include "app/ImageHolder.h"
 #include "bench/BareFrameWidget.h"
@@ -68,8 +67,7 @@ bool ShowAndSettle(benchmark::State& state, std::initializer_list<QWidget*> wind
   return true;
 }
 
-// The viewer's tick with DelayCount 0 on a Form1: the frame loop's body. The loop itself never
-// returns, so its four steps are repeated here in the same order.
+// The viewer's tick with DelayCount 0 on a Form1.
 class ViewerTick {
  public:
   explicit ViewerTick(Form1& form) : window_(form.windowService()) {}
@@ -82,17 +80,7 @@ class ViewerTick {
     pace_.SpinsPerUnit();
   }
 
-  bool Run(benchmark::State& state) {
-    AdvancePhase(animation_);
-    const std::int32_t index = FrameIndex(animation_);
-    if (index < 0 || index >= kFrameCount) {
-      state.SkipWithError(("frame index " + std::to_string(index) + " outside 0..35").c_str());
-      return false;
-    }
-    window_.ShowPicture(animation_.Frames[static_cast<std::size_t>(index)]);
-    Delay(animation_, window_, pace_);
-    return true;
-  }
+  void Run() { RunTick(animation_, window_, pace_); }
 
  private:
   WindowService& window_;
@@ -115,7 +103,7 @@ void BM_Tick(benchmark::State& state) {
   TickTimes times(state);
   for (auto _ : state) {
     times.Start();
-    if (!tick.Run(state)) break;
+    tick.Run();
     times.Stop();
   }
   state.counters["median_tick_us"] = times.MedianMicroseconds();
@@ -159,7 +147,7 @@ void BM_TickAndFloorInTurns(benchmark::State& state) {
   TickTimes floorTimes(state);
   for (auto _ : state) {
     tickTimes.Start();
-    if (!tick.Run(state)) break;
+    tick.Run();
     tickTimes.Stop();
     floorTimes.Start();
     BareShowAndPump(widget);
