@@ -1,0 +1,37 @@
+#include "tools/renderer/Camera.h"
+
+#include <cmath>
+
+namespace quillmont::render {
+
+namespace {
+constexpr double kStandOff = 1000;  // mm in front of the origin: further than any part reaches
+}
+
+void Camera::Initialize() {
+  // Both axes in camera space (x right, y up, z toward the viewer), from their picture angles.
+  const Vec3 valve{std::sin(valveAxisToSight) * std::cos(valveAxisRise),
+                   std::sin(valveAxisToSight) * std::sin(valveAxisRise), -std::cos(valveAxisToSight)};
+  const Vec3 cam{std::sin(camAxisToSight) * std::cos(camAxisFall),
+                 -std::sin(camAxisToSight) * std::sin(camAxisFall), std::cos(camAxisToSight)};
+  // The world axes in camera space; the camera's axes in world space are the transpose.
+  const Vec3 z = cam;
+  const Vec3 x = Normalize(valve - z * Dot(valve, z));
+  const Vec3 y = Cross(z, x);
+  right_ = {x.x, y.x, z.x};
+  up_ = {x.y, y.y, z.y};
+  toward_ = {x.z, y.z, z.z};
+  valveAxis_ = {Dot(valve, x), Dot(valve, y), Dot(valve, z)};
+}
+
+Ray Camera::RayThrough(double column, double row) const {
+  const double across = (column - originColumn) / pixelsPerMm;
+  const double upward = (originRow - row) / pixelsPerMm;
+  return {right_ * across + up_ * upward + toward_ * kStandOff, -toward_};
+}
+
+Vec2 Camera::Project(Vec3 world) const {
+  return {originColumn + pixelsPerMm * Dot(world, right_), originRow - pixelsPerMm * Dot(world, up_)};
+}
+
+}  // namespace quillmont::render

@@ -1,0 +1,111 @@
+#include "tools/renderer/Renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "tools/renderer/Grain.h"
+
+namespace quillmont::render {
+
+namespace {
+
+// One lamp, up and to the left of the viewer, in camera space (x right, y up, z toward the viewer).
+constexpr Vec3 kLampInView{-0.6, 0.35, 0.72};
+// A second lamp, up and behind, that only makes highlights: placed so the stem and the link (both
+// near the valve axis) mirror it along their upper side. The main lamp, coming from nearly along
+// that axis, cannot.
+constexpr Vec3 kGlintInView{0.26, 0.77, -0.59};
+constexpr double kGrainCell = 0.22;  // mm: a little under a pixel, so single grains show
+
+}  // namespace
+
+Renderer::Renderer(const Model& model, const Camera& camera, std::uint64_t seed)
+    : model_(model), camera_(camera), seed_(seed) {
+  toLamp_ = Normalize(camera_.FromView(kLampInView));
+  halfway_ = Normalize(toLamp_ + camera_.Toward());
+  glintHalfway_ = Normalize(Normalize(camera_.FromView(kGlintInView)) + camera_.Toward());
+}
+
+bool Renderer::Trace(const Ray& ray, const Placed* const* candidates, int count, double rgb[3]) const {
+  double nearest = 1e30;
+  const Placed* hitPart = nullptr;
+  HitRecord best;
+  for (int i = 0; i < count; ++i) {
+    const Placed& placed = *candidates[i];
+    const Ray local{placed.pose.UnApply(ray.origin), placed.pose.UnRotate(ray.dir)};
+    for (const auto& solid : placed.part->solids) {
+      if (!solid->LocalBounds().Meets(local, nearest)) continue;
+      HitRecord rec;
+      if (solid->Hit(local, {0, nearest}, rec)) {
+        nearest = rec.t;
+        best = rec;
+        hitPart = &placed;
+      }
+    }
+  }
+  if (hitPart == nullptr) return false;
+  const Finish& f = hitPart->part->finishes[static_cast<std::size_t>(best.surface)];
+  const Vec3 n = hitPart->pose.Rotate(best.normal);
+  const double diffuse = std::max(0.0, Dot(n, toLamp_));
+  const double gloss = f.specular * (std::pow(std::max(0.0, Dot(n, halfway_)), f.shininess) +
+                                     std::pow(std::max(0.0, Dot(n, glintHalfway_)), f.shininess));
+  const double light = f.ambient + f.diffuse * diffuse;
+  const double grain = f.grain > 0 ? f.grain * GrainAt(seed_, best.point, kGrainCell) : 0.0;
+  rgb[0] += f.red * light + gloss + grain;
+  rgb[1] += f.green * light + gloss + grain;
+  rgb[2] += f.blue * light + gloss + grain;
+  return true;
+}
+
+tools::RgbImage Renderer::Render(const Poses& poses) const {
+  tools::RgbImage image(camera_.width, camera_.height);
+  std::vector<Placed> placed;
+  for (int id = 0; id < kPartCount; ++id) {
+    const Part& part = model_[static_cast<std::size_t>(id)];
+    const Pose& pose = poses[static_cast<std::size_t>(id)];
+    double left = 1e30, top = 1e30, right = -1e30, bottom = -1e30;
+    for (int c = 0; c < 8; ++c) {
+      const Vec2 q = camera_.Project(pose.Apply(part.bounds.Corner(c)));
+      left = std::min(left, q.x);
+      right = std::max(right, q.x);
+      top = std::min(top, q.y);
+      bottom = std::max(bottom, q.y);
+    }
+    placed.push_back({&part, pose, static_cast<int>(std::floor(left)) - 1,
+                      static_cast<int>(std::floor(top)) - 1, static_cast<int>(std::ceil(right)) + 1,
+                      static_cast<int>(std::ceil(bottom)) + 1});
+  }
+
+  const int side = camera_.samplesPerSide;
+  const double samples = side * side;
+  std::vector<const Placed*> candidates;
+  for (int y = 0; y < image.height; ++y) {
+    for (int x = 0; x < image.width; ++x) {
+      candidates.clear();
+      for (const auto& p : placed) {
+        if (x >= p.left && x <= p.right && y >= p.top && y <= p.bottom) candidates.push_back(&p);
+      }
+      if (candidates.empty()) continue;  // black background
+      double rgb[3] = {0, 0, 0};
+      // Stratified samples, jittered by pixel and sample only, so a pixel whose scene does not
+      // change between frames comes out the same in both.
+      for (int s = 0; s < side * side; ++s) {
+        const auto key = static_cast<std::uint64_t>(s);
+        const double jx = Uniform(seed_, static_cast<std::uint64_t>(x), static_cast<std::uint64_t>(y), key);
+        const double jy = Uniform(seed_ ^ 0x5bd1e995ULL, static_cast<std::uint64_t>(x),
+                                  static_cast<std::uint64_t>(y), key);
+        const double column = x - 0.5 + ((s % side) + jx) / side;
+        const double row = y - 0.5 + ((s / side) + jy) / side;
+        Trace(camera_.RayThrough(column, row), candidates.data(), static_cast<int>(candidates.size()), rgb);
+      }
+      std::uint8_t* out = image.At(x, y);
+      for (int c = 0; c < 3; ++c) {
+        out[c] = static_cast<std::uint8_t>(std::clamp(std::floor(rgb[c] / samples + 0.5), 0.0, 255.0));
+      }
+    }
+  }
+  return image;
+}
+
+}  // namespace quillmont::render

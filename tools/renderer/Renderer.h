@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+
+#include "tools/jpeg/JpegFile.h"
+#include "tools/renderer/Camera.h"
+#include "tools/renderer/Mechanism.h"
+#include "tools/renderer/Model.h"
+
+namespace quillmont::render {
+
+// Casts rays through every pixel and shades what they meet. The grain and the sample jitter come
+// from the seed alone, so the same poses always give the same pixels.
+class Renderer {
+ public:
+  Renderer(const Model& model, const Camera& camera, std::uint64_t seed);
+
+  tools::RgbImage Render(const Poses& poses) const;
+
+ private:
+  struct Placed {
+    const Part* part;
+    Pose pose;
+    int left, top, right, bottom;  // pixels the part can cover
+  };
+  bool Trace(const Ray& ray, const Placed* const* candidates, int count, double rgb[3]) const;
+
+  const Model& model_;
+  const Camera& camera_;
+  std::uint64_t seed_;
+  Vec3 toLamp_;
+  Vec3 halfway_;
+  Vec3 glintHalfway_;
+};
+
+}  // namespace quillmont::render
