@@ -97,7 +97,7 @@ XServer::XServer(WindowManager windowManager) {
   }
   close(pipeFds[0]);
 
-  display_ = XOpenDisplay(name_.c_str());
+  display_.reset(XOpenDisplay(name_.c_str()));
   if (display_ == nullptr) throw E2eFailure("cannot connect to the test's own Xvfb on " + name_);
   XSetErrorHandler(RecordError);
 
@@ -108,22 +108,17 @@ XServer::XServer(WindowManager windowManager) {
   }
 }
 
-XServer::~XServer() {
-  if (display_ != nullptr) XCloseDisplay(display_);
-  windowManager_.reset();
-  xvfb_.reset();
-}
-
 void XServer::WaitForWindowManager() {
   // A window manager that has taken the screen names its check window on the root, and the check
   // window names itself.
-  const Atom check = XInternAtom(display_, "_NET_SUPPORTING_WM_CHECK", False);
+  Display* display = display_.get();
+  const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
   const auto deadline = std::chrono::steady_clock::now() + kWindowManagerTimeout;
   for (;;) {
-    const std::optional<Window> window = WindowProperty(display_, root(), check);
+    const std::optional<Window> window = WindowProperty(display, root(), check);
     if (window) {
-      XErrorTrap trap(display_);
-      const std::optional<Window> self = WindowProperty(display_, *window, check);
+      XErrorTrap trap(display);
+      const std::optional<Window> self = WindowProperty(display, *window, check);
       if (trap.Error() == 0 && self == window) return;
     }
     if (!windowManager_->Running()) {

@@ -19,11 +19,10 @@ class XServer {
   explicit XServer(WindowManager windowManager);
   XServer(const XServer&) = delete;
   XServer& operator=(const XServer&) = delete;
-  ~XServer();
 
   const std::string& name() const { return name_; }  // ":N"
-  Display* display() const { return display_; }
-  Window root() const { return DefaultRootWindow(display_); }
+  Display* display() const { return display_.get(); }
+  Window root() const { return DefaultRootWindow(display_.get()); }
   bool managed() const { return windowManager_ != nullptr; }
   // The environment for a program that is to run on this server.
   std::vector<std::string> ClientEnvironment() const { return EnvironmentForDisplay(name_); }
@@ -34,9 +33,11 @@ class XServer {
  private:
   void WaitForWindowManager();
 
+  // Declared in start order, so they end in reverse, also when a constructor step throws: the
+  // window manager, then the test's connection, then the server.
   std::unique_ptr<ChildProcess> xvfb_;
   std::string name_;
-  Display* display_ = nullptr;
+  std::unique_ptr<Display, int (*)(Display*)> display_{nullptr, XCloseDisplay};
   std::unique_ptr<ChildProcess> windowManager_;
 };
 
