@@ -1,0 +1,31 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace quillmont::frametest {
+
+using Rgb = std::array<int, 3>;
+
+// One committed frame: its file bytes and its decoded pixels.
+struct DecodedFrame {
+  std::vector<std::uint8_t> bytes;
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> rgb;  // width * height * 3, rows top to bottom
+
+  Rgb At(int x, int y) const {
+    const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                           static_cast<std::size_t>(x)) * 3;
+    return {rgb[i], rgb[i + 1], rgb[i + 2]};
+  }
+};
+
+// frames/frameNN.jpg as committed; throws when the file is missing or does not decode.
+const DecodedFrame& CommittedFrame(int index);
+
+std::string FrameName(int index);
+
+}  // namespace quillmont::frametest

@@ -1,0 +1,222 @@
+// The committed frames measured against the scene they must show: the fixed view and framing,
+// the head's face, the cam turning 30 degrees clockwise per position, the control member per
+// lift setting. Targets and tolerances are in the tables; the tolerances are a few pixels.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "tests/frames/DecodedFrame.h"
+#include "tests/frames/FrameMeasures.h"
+
+namespace quillmont::frametest {
+namespace {
+
+constexpr int kFrames = 36;
+constexpr int kPositions = 12;
+
+// Frame-wide targets.
+constexpr double kBackgroundShare = 0.71;
+constexpr double kBackgroundTolerance = 0.02;
+constexpr int kBackgroundLevel = 24;      // the compression's ringing next to edges stays below this
+constexpr Rgb kFaceColour = {188, 224, 214};
+constexpr int kFaceColourTolerance = 3;   // mean of the face
+constexpr int kFacePixelTolerance = 12;   // what counts as a face pixel
+constexpr double kFaceMajor = 136, kFaceMinor = 110, kFaceAxisTolerance = 2.5;
+constexpr double kFaceCentreX = 89.5, kFaceCentreY = 288.5, kFaceCentreTolerance = 0.75;
+constexpr double kStemRiseDeg = 26, kStemRiseTolerance = 2;
+
+constexpr Rgb kCamFaceColour = {106, 100, 100};
+constexpr int kCamFaceColourTolerance = 3;
+constexpr double kCamFaceCentreX = 483, kCamFaceCentreY = 212, kCamFaceCentreTolerance = 4;
+constexpr double kCamFaceRightmost = 507;
+constexpr double kCamFaceWidth = 50, kCamFaceHeight = 110, kCamFaceSizeTolerance = 4;
+constexpr double kCamFaceLeanDeg = 9;  // the cam axis falls 9 degrees to the right
+constexpr double kCamFaceReach = 4;    // how far out of place the face may still be found
+constexpr double kNotchTolerance = 7;  // an even 30-degree turn fits the notch points this well
+constexpr double kRadPerDeg = 3.14159265358979323846 / 180;
+
+struct NotchCase {
+  int position;
+  double x, y;  // visible centre of the keyway's notch in the shaft's end face
+};
+constexpr NotchCase kNotches[kPositions] = {
+    {0, 500, 186}, {1, 504, 206}, {2, 501, 226}, {3, 494, 244}, {4, 484, 253}, {5, 474, 256},
+    {6, 466, 244}, {7, 462, 231}, {8, 464, 211}, {9, 466, 185}, {10, 482, 182}, {11, 492, 180},
+};
+
+struct ControlCase {
+  int lift;
+  int topRow;           // first row the member reaches
+  double leanDeg;       // its block's long axis, right of vertical
+  int edgeFirstRow;     // a stretch of the block's left edge that nothing passes in front of
+  int edgeLastRow;
+  int edgeFromColumn;
+};
+constexpr int kTopRowTolerance = 3;
+constexpr double kLeanToleranceDeg = 2;
+constexpr ControlCase kControl[3] = {
+    {0, 19, 9, 212, 250, 250},
+    {1, 20, 25, 76, 96, 250},
+    {2, 38, 41, 160, 185, 230},
+};
+
+std::string Name(int k) { return "Frame" + std::to_string(k); }
+
+class EveryFrame : public testing::TestWithParam<int> {};
+
+TEST_P(EveryFrame, BackgroundCoversAbout71Percent) {
+  EXPECT_NEAR(BackgroundShare(CommittedFrame(GetParam()), kBackgroundLevel), kBackgroundShare,
+              kBackgroundTolerance);
+}
+
+TEST_P(EveryFrame, HeadFaceIsTheUniformEllipseAtItsSeat) {
+  // The face is read as the region around its centre, apart from the stem's highlight behind it.
+  const Blob face = Flood(CommittedFrame(GetParam()), static_cast<int>(kFaceCentreX),
+                          static_cast<int>(kFaceCentreY), [](int, int, const Rgb& c) {
+                            return MaxChannelDifference(c, kFaceColour) <= kFacePixelTolerance;
+                          });
+  ASSERT_GT(face.count, 1000);
+  for (int k = 0; k < 3; ++k) EXPECT_NEAR(face.mean[k], kFaceColour[static_cast<std::size_t>(k)], kFaceColourTolerance);
+  EXPECT_NEAR(face.major, kFaceMajor, kFaceAxisTolerance);
+  EXPECT_NEAR(face.minor, kFaceMinor, kFaceAxisTolerance);
+  EXPECT_NEAR(face.minorRiseDeg, kStemRiseDeg, kStemRiseTolerance) << "short axis along the stem";
+  EXPECT_NEAR(face.cx, kFaceCentreX, kFaceCentreTolerance);
+  EXPECT_NEAR(face.cy, kFaceCentreY, kFaceCentreTolerance);
+}
+
+// Inside the end face's outline: an ellipse of the given half-axes about a centre, its long axis
+// leaning right like the cam axis' fall (grow < 0 shrinks it).
+bool InsideEndFace(int x, int y, double cx, double cy, double grow) {
+  const double c = std::cos(kCamFaceLeanDeg * kRadPerDeg), s = std::sin(kCamFaceLeanDeg * kRadPerDeg);
+  const double dx = x - cx, dy = y - cy;
+  const double u = (dx * c + dy * s) / (kCamFaceWidth / 2 + grow);
+  const double v = (-dx * s + dy * c) / (kCamFaceHeight / 2 + grow);
+  return u * u + v * v <= 1;
+}
+
+bool IsCamFace(const Rgb& c) { return MaxChannelDifference(c, kCamFaceColour) <= 8; }
+
+// The end face's outline at one lift setting: the pixels that show the face's colour, near where
+// the face belongs, in most of the setting's twelve frames. The notch, moving round the rim, bites
+// into each frame's face somewhere else, and the cam disc's face (the same colour) shows past the
+// rim in a frame or two, so neither shapes the outline.
+Blob EndFaceOutline(int lift) {
+  std::vector<int> votes(512 * 384, 0);
+  for (int p = 0; p < kPositions; ++p) {
+    const DecodedFrame& f = CommittedFrame(lift * kPositions + p);
+    for (int y = 0; y < f.height; ++y) {
+      for (int x = 0; x < f.width; ++x) {
+        if (InsideEndFace(x, y, kCamFaceCentreX, kCamFaceCentreY, kCamFaceReach) && IsCamFace(f.At(x, y))) {
+          ++votes[static_cast<std::size_t>(y * 512 + x)];
+        }
+      }
+    }
+  }
+  return Select(CommittedFrame(lift * kPositions), {0, 0, 511, 383}, [&](int x, int y, const Rgb&) {
+    return votes[static_cast<std::size_t>(y * 512 + x)] > kPositions / 2;
+  });
+}
+
+TEST_P(EveryFrame, CamEndFaceColourAndKeywayNotch) {
+  const DecodedFrame& f = CommittedFrame(GetParam());
+  const Blob face = Flood(f, static_cast<int>(kCamFaceCentreX), static_cast<int>(kCamFaceCentreY),
+                          [&](int x, int y, const Rgb& c) {
+                            return InsideEndFace(x, y, kCamFaceCentreX, kCamFaceCentreY, kCamFaceReach) &&
+                                   IsCamFace(c);
+                          });
+  ASSERT_GT(face.count, 1500) << "no end face at (483, 212)";
+  for (int k = 0; k < 3; ++k) EXPECT_NEAR(face.mean[k], kCamFaceColour[static_cast<std::size_t>(k)], kCamFaceColourTolerance);
+
+  // The notch: pixels inside the face's outline that are not its colour, leaving out the rim's
+  // anti-aliased ring (a pixel counts only when its eight neighbours are not face colour either).
+  const Blob outline = EndFaceOutline(GetParam() / kPositions);
+  const double cx = (outline.left + outline.right) / 2.0, cy = (outline.top + outline.bottom) / 2.0;
+  const auto notchPixel = [&](int x, int y, const Rgb&) {
+    if (!InsideEndFace(x, y, cx, cy, -2)) return false;
+    for (int dy = -1; dy <= 1; ++dy) {
+      for (int dx = -1; dx <= 1; ++dx) {
+        if (IsCamFace(f.At(std::clamp(x + dx, 0, f.width - 1), std::clamp(y + dy, 0, f.height - 1)))) return false;
+      }
+    }
+    return true;
+  };
+  const Blob notch = Select(f, {outline.left, outline.top, outline.right, outline.bottom}, notchPixel);
+  const NotchCase& want = kNotches[GetParam() % kPositions];
+  ASSERT_GT(notch.count, 50) << "no keyway notch";
+  EXPECT_NEAR(notch.cx, want.x, kNotchTolerance);
+  EXPECT_NEAR(notch.cy, want.y, kNotchTolerance);
+}
+
+std::vector<int> AllFrames() {
+  std::vector<int> v;
+  for (int k = 0; k < kFrames; ++k) v.push_back(k);
+  return v;
+}
+INSTANTIATE_TEST_SUITE_P(Committed, EveryFrame, testing::ValuesIn(AllFrames()),
+                         [](const testing::TestParamInfo<int>& p) { return Name(p.param); });
+
+class LiftSetting : public testing::TestWithParam<ControlCase> {};
+
+TEST_P(LiftSetting, ControlMemberTopRowAndLeanInEveryFrame) {
+  const ControlCase& want = GetParam();
+  for (int p = 0; p < kPositions; ++p) {
+    const DecodedFrame& f = CommittedFrame(want.lift * kPositions + p);
+    // A row counts once a few pixels of it show the member, so compression noise cannot.
+    int top = -1;
+    for (int y = 0; y < f.height && top < 0; ++y) {
+      int hits = 0;
+      for (int x = 0; x < f.width; ++x) hits += IsOliveGold(x, y, f.At(x, y)) ? 1 : 0;
+      if (hits >= 3) top = y;
+    }
+    EXPECT_NEAR(top, want.topRow, kTopRowTolerance) << "cam position " << p;
+    EXPECT_NEAR(LeftEdgeLeanDeg(f, want.edgeFirstRow, want.edgeLastRow, want.edgeFromColumn, IsOliveGold),
+                want.leanDeg, kLeanToleranceDeg)
+        << "cam position " << p;
+  }
+}
+
+TEST_P(LiftSetting, CamEndFaceOutline) {
+  const Blob outline = EndFaceOutline(GetParam().lift);
+  EXPECT_NEAR((outline.left + outline.right) / 2.0, kCamFaceCentreX, kCamFaceCentreTolerance);
+  EXPECT_NEAR((outline.top + outline.bottom) / 2.0, kCamFaceCentreY, kCamFaceCentreTolerance);
+  EXPECT_NEAR(outline.right - outline.left + 1, kCamFaceWidth, kCamFaceSizeTolerance);
+  EXPECT_NEAR(outline.bottom - outline.top + 1, kCamFaceHeight, kCamFaceSizeTolerance);
+  EXPECT_NEAR(outline.right, kCamFaceRightmost, kCamFaceSizeTolerance);
+}
+
+INSTANTIATE_TEST_SUITE_P(Committed, LiftSetting, testing::ValuesIn(kControl),
+                         [](const testing::TestParamInfo<ControlCase>& p) {
+                           return "Lift" + std::to_string(p.param.lift);
+                         });
+
+class CamPosition : public testing::TestWithParam<int> {};
+
+// A change of lift setting must never make the cam jump.
+TEST_P(CamPosition, SameCamAtEveryLiftSetting) {
+  const Rect shaftEnd{440, 140, 511, 290};
+  const DecodedFrame& base = CommittedFrame(GetParam());
+  for (int lift = 1; lift < 3; ++lift) {
+    const DecodedFrame& other = CommittedFrame(lift * kPositions + GetParam());
+    double total = 0;
+    int n = 0;
+    for (int y = shaftEnd.top; y <= shaftEnd.bottom; ++y) {
+      for (int x = shaftEnd.left; x <= shaftEnd.right; ++x) {
+        total += MaxChannelDifference(base.At(x, y), other.At(x, y));
+        ++n;
+      }
+    }
+    EXPECT_LT(total / n, 1.0) << "lift setting " << lift;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Committed, CamPosition, testing::Range(0, kPositions),
+                         [](const testing::TestParamInfo<int>& p) {
+                           return "Position" + std::to_string(p.param);
+                         });
+
+}  // namespace
+}  // namespace quillmont::frametest
