@@ -28,7 +28,7 @@ constexpr Finish kCollarTaupe {193.0, 174.0, 135.0, 0.36, 0.64,  20.0,  8.0,  0.
 constexpr Finish kCollarRim   {205.0, 190.0, 160.0, 0.50, 0.50,   0.0,  1.0,  0.0};
 constexpr Finish kLinkBlue    {125.0, 200.0, 230.0, 0.66, 0.40,  60.0, 20.0,  0.0};
 constexpr Finish kOliveGold   {156.0, 136.0,  62.0, 0.50, 0.56,   0.0,  1.0,  0.0};
-constexpr Finish kCopper      {235.0, 177.0, 112.0, 0.60, 0.24,  40.0, 12.0, 40.0};
+constexpr Finish kCopper      {235.0, 177.0, 112.0, 0.60, 0.20,  15.0, 12.0, 30.0};
 constexpr Finish kRoseCopper  {255.0, 225.0, 218.0, 0.60, 0.45,  20.0, 10.0, 20.0};
 constexpr Finish kCamFace     {177.0, 167.0, 167.0, 0.60, 0.40,   0.0,  1.0,  0.0};
 constexpr Finish kCamSide     {175.0, 160.0, 165.0, 0.22, 0.78,  25.0, 10.0,  0.0};
