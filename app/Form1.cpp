@@ -4,7 +4,6 @@
 #include <QWindow>
 
 #include "animation/InputHandlers.h"
-#include "frames/EmbeddedFrames.h"
 
 namespace quillmont {
 
@@ -25,11 +24,6 @@ Form1::Form1() {
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
   setFixedSize(kClientWidth, kClientHeight);
 
-  images_.reserve(kImageHolderCount);
-  for (int holder = 1; holder <= kImageHolderCount; ++holder) {
-    images_.push_back(std::make_unique<ImageHolder>(holder, EncodedFrameOfHolder(holder)));
-  }
-
   picture1_ = new Picture1(this);
   connect(picture1_, &Picture1::Click, this, [this] { Picture1_Click(state_); });
   connect(picture1_, &Picture1::DblClick, this, [this] { Picture1_DblClick(service_); });
@@ -44,9 +38,7 @@ Form1::Form1() {
 
 Form1::~Form1() = default;
 
-const ImageHolder& Form1::Image(int holder) const {
-  return *images_.at(static_cast<std::size_t>(holder - 1));
-}
+const ImageHolder& Form1::Image(int holder) const { return images_.Image(holder); }
 
 void Form1::ClearSurface() { update(); }
 

@@ -7,6 +7,7 @@
 #include "animation/AnimationState.h"
 #include "animation/FormActivate.h"
 #include "animation/PaceUnit.h"
+#include "app/FrameSet.h"
 #include "app/ImageHolder.h"
 #include "app/Picture1.h"
 #include "app/QtWindowService.h"
@@ -53,7 +54,7 @@ class Form1 : public QWidget {
   ActivationFlags activation_;
   PaceUnit pace_;
   QtWindowService service_{*this};
-  std::vector<std::unique_ptr<ImageHolder>> images_;
+  FrameSet images_;
   Picture1* picture1_ = nullptr;
   bool reportedFirstActivation_ = false;
   bool active_ = false;

@@ -8,19 +8,15 @@ namespace quillmont {
 
 namespace {
 
-constexpr int kFrameWidth = 512;
-constexpr int kFrameHeight = 384;
-
 [[noreturn]] void Reject(int holder, const std::string& why) {
   throw FrameDecodeError("frame " + std::to_string(holder - 1) + " (Image" +
                          std::to_string(holder) + ") " + why);
 }
 
-}  // namespace
-
-ImageHolder::ImageHolder(int holder, std::span<const std::uint8_t> jpeg) {
+// Decodes into kFrameBytes at `pixels`, rows packed; an empty string if all went well, else why not.
+std::string Decode(std::span<const std::uint8_t> jpeg, std::uint8_t* pixels) {
   tjhandle decoder = tjInitDecompress();
-  if (decoder == nullptr) Reject(holder, "cannot be decoded: no JPEG decoder");
+  if (decoder == nullptr) return "cannot be decoded: no JPEG decoder";
   int width = 0;
   int height = 0;
   int subsampling = 0;
@@ -29,21 +25,33 @@ ImageHolder::ImageHolder(int holder, std::span<const std::uint8_t> jpeg) {
   if (tjDecompressHeader3(decoder, jpeg.data(), static_cast<unsigned long>(jpeg.size()), &width,
                           &height, &subsampling, &colourspace) != 0) {
     error = std::string("cannot be decoded: ") + tjGetErrorStr2(decoder);
-  } else if (width != kFrameWidth || height != kFrameHeight) {
+  } else if (width != ImageHolder::kWidth || height != ImageHolder::kHeight) {
     error =
         "is " + std::to_string(width) + " x " + std::to_string(height) + " pixels, not 512 x 384";
-  } else {
+  } else if (tjDecompress2(decoder, jpeg.data(), static_cast<unsigned long>(jpeg.size()),
+                           pixels, ImageHolder::kWidth, ImageHolder::kWidth * 4, ImageHolder::kHeight,
+                           TJPF_BGRX, 0) != 0) {
     // BGRX bytes are exactly QImage's RGB32 layout on a little-endian machine: no conversion.
-    picture_.image = QImage(kFrameWidth, kFrameHeight, QImage::Format_RGB32);
-    if (tjDecompress2(decoder, jpeg.data(), static_cast<unsigned long>(jpeg.size()),
-                      picture_.image.bits(), kFrameWidth,
-                      static_cast<int>(picture_.image.bytesPerLine()), kFrameHeight, TJPF_BGRX,
-                      0) != 0) {
-      // Even a warning means a damaged frame here: ours are all complete baseline files.
-      error = std::string("cannot be decoded: ") + tjGetErrorStr2(decoder);
-    }
+    // Even a warning means a damaged frame here: ours are all complete baseline files.
+    error = std::string("cannot be decoded: ") + tjGetErrorStr2(decoder);
   }
   tjDestroy(decoder);
+  return error;
+}
+
+}  // namespace
+
+ImageHolder::ImageHolder(int holder, std::span<const std::uint8_t> jpeg) {
+  picture_.image = QImage(kWidth, kHeight, QImage::Format_RGB32);  // 32-bit rows are packed
+  const std::string error = Decode(jpeg, picture_.image.bits());
+  if (!error.empty()) Reject(holder, error);
+}
+
+ImageHolder::ImageHolder(int holder, std::span<const std::uint8_t> jpeg, std::uint8_t* pixels) {
+  // Over the caller's memory, not owning it; the picture stays read-only from here on, so Qt
+  // never detaches it into a copy of its own.
+  picture_.image = QImage(pixels, kWidth, kHeight, kWidth * 4, QImage::Format_RGB32);
+  const std::string error = Decode(jpeg, pixels);
   if (!error.empty()) Reject(holder, error);
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QImage>
+#include <cstddef>
+#include <cstdint>
 #include <span>
 #include <stdexcept>
 
@@ -21,8 +23,15 @@ class FrameDecodeError : public std::runtime_error {
 // A hidden holder of one decoded frame (Image1 .. Image36): no widget, no events, never shown.
 class ImageHolder {
  public:
-  // Decodes the holder's JFIF frame; throws FrameDecodeError naming the holder if it is unusable.
+  static constexpr int kWidth = 512;
+  static constexpr int kHeight = 384;
+  static constexpr std::size_t kFrameBytes = std::size_t{kWidth} * kHeight * 4;
+
+  // Decodes the holder's JFIF frame into memory of its own; throws FrameDecodeError naming the
+  // holder if it is unusable.
   ImageHolder(int holder, std::span<const std::uint8_t> jpeg);
+  // The same into `pixels` (kFrameBytes), which the caller keeps for as long as the holder lives.
+  ImageHolder(int holder, std::span<const std::uint8_t> jpeg, std::uint8_t* pixels);
 
   const Picture& picture() const { return picture_; }
 

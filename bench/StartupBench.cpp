@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/FrameSet.h"
 #include "app/ImageHolder.h"
 #include "frames/EmbeddedFrames.h"
 
@@ -16,18 +17,14 @@ constexpr int kRepetitions = 5;
 constexpr int kFrameWidth = 512;
 constexpr int kFrameHeight = 384;
 
-// What the main window does before it is shown: 36 holders, each decoding its frame into memory
-// of its own, all held at once. Every run decodes into fresh pages, as the viewer does.
+// What the main window does before it is shown: the 36 holders decoded into one huge-page arena
+// on two threads, all held at once. Every run decodes into fresh pages, as the viewer does.
 void BM_DecodeAndHold36(benchmark::State& state) {
   for (auto _ : state) {
-    std::vector<std::unique_ptr<ImageHolder>> holders;
-    holders.reserve(kImageHolderCount);
-    for (int holder = 1; holder <= kImageHolderCount; ++holder) {
-      holders.push_back(std::make_unique<ImageHolder>(holder, EncodedFrameOfHolder(holder)));
-    }
-    benchmark::DoNotOptimize(holders.data());
+    auto frames = std::make_unique<FrameSet>();
+    benchmark::DoNotOptimize(frames.get());
     state.PauseTiming();  // releasing the frames is not part of start-up
-    holders.clear();
+    frames.reset();
     state.ResumeTiming();
   }
   state.SetItemsProcessed(state.iterations() * kImageHolderCount);
@@ -38,8 +35,31 @@ BENCHMARK(BM_DecodeAndHold36)
     ->Repetitions(kRepetitions)
     ->ReportAggregatesOnly(true);
 
-// The floor: the decoder alone, the same 36 frames into pictures already allocated and touched.
-// The difference to the figure above is allocation and first-touch page faults.
+// The way before the arena, for comparison: each holder decodes into small pages of its own on
+// one thread, and pays a first-touch fault for every 4 KiB.
+void BM_DecodeAndHold36SmallPages(benchmark::State& state) {
+  for (auto _ : state) {
+    std::vector<std::unique_ptr<ImageHolder>> holders;
+    holders.reserve(kImageHolderCount);
+    for (int holder = 1; holder <= kImageHolderCount; ++holder) {
+      holders.push_back(std::make_unique<ImageHolder>(holder, EncodedFrameOfHolder(holder)));
+    }
+    benchmark::DoNotOptimize(holders.data());
+    state.PauseTiming();
+    holders.clear();
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * kImageHolderCount);
+}
+BENCHMARK(BM_DecodeAndHold36SmallPages)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(kRepetitions)
+    ->ReportAggregatesOnly(true);
+
+// The floor: the decoder alone on one thread, the same 36 frames into pictures already allocated
+// and touched. The difference to the figures above is allocation and first-touch page faults
+// (less the second thread's share).
 void BM_DecodeOnly36(benchmark::State& state) {
   std::vector<QImage> pictures;
   for (int holder = 1; holder <= kImageHolderCount; ++holder) {

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "app/FrameArena.h"
+#include "app/ImageHolder.h"
+
+namespace quillmont {
+
+// The 36 image holders with their frames decoded into one arena, decoded on two threads. The
+// arena is declared first so that it outlives the holders' pictures over it.
+class FrameSet {
+ public:
+  // Throws FrameDecodeError naming the first unusable frame in holder order.
+  FrameSet();
+
+  const ImageHolder& Image(int holder) const;  // 1..36
+
+ private:
+  FrameArena arena_;
+  std::vector<std::unique_ptr<ImageHolder>> holders_;
+};
+
+}  // namespace quillmont
