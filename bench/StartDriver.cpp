@@ -1,0 +1,226 @@
+// Start-up from outside: spawns a program under the current X display and times it from the spawn
+// until one of the 36 frames is on screen in its window, read back with XGetImage. The viewer and
+// the bare one-frame program take turns, so the machine's load falls on both alike.
+//
+//   quillmont_start_driver <runs> <viewer> <bare>
+//
+// Prints one line per run and then the medians as key=value lines for scripts/bench.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <turbojpeg.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "frames/EmbeddedFrames.h"
+
+extern char** environ;
+
+namespace quillmont {
+namespace {
+
+constexpr int kFrameWidth = 512;
+constexpr int kFrameHeight = 384;
+// A patch on the cam's end face: it stands still in every frame and is neither black (the
+// background, and what an unpainted window shows here) nor the picture box's button face.
+constexpr int kPatchX = 476;
+constexpr int kPatchY = 204;
+constexpr int kPatchSize = 12;
+constexpr auto kPollInterval = std::chrono::microseconds(500);
+constexpr auto kTimeout = std::chrono::seconds(10);
+// Time for the window manager and the X server to forget the last program before the next.
+constexpr auto kQuietBetweenRuns = std::chrono::milliseconds(300);
+
+using Clock = std::chrono::steady_clock;
+using Patch = std::array<std::uint32_t, kPatchSize * kPatchSize>;
+
+std::vector<Patch> FramePatches() {
+  std::vector<Patch> patches;
+  std::vector<std::uint8_t> pixels(kFrameWidth * kFrameHeight * 4);
+  tjhandle decoder = tjInitDecompress();
+  for (int holder = 1; holder <= kImageHolderCount; ++holder) {
+    const auto jpeg = EncodedFrameOfHolder(holder);
+    if (tjDecompress2(decoder, jpeg.data(), static_cast<unsigned long>(jpeg.size()),
+                      pixels.data(), kFrameWidth, kFrameWidth * 4, kFrameHeight, TJPF_BGRX,
+                      0) != 0) {
+      std::fprintf(stderr, "start driver: frame %d does not decode\n", holder - 1);
+      std::exit(2);
+    }
+    Patch patch{};
+    bool black = true;
+    for (int y = 0; y < kPatchSize; ++y) {
+      for (int x = 0; x < kPatchSize; ++x) {
+        const std::uint8_t* p =
+            &pixels[static_cast<std::size_t>(((kPatchY + y) * kFrameWidth + kPatchX + x) * 4)];
+        const std::uint32_t rgb = (std::uint32_t{p[2]} << 16) | (std::uint32_t{p[1]} << 8) | p[0];
+        patch[static_cast<std::size_t>(y * kPatchSize + x)] = rgb;
+        black = black && rgb == 0;
+      }
+    }
+    if (black) {
+      std::fprintf(stderr, "start driver: frame %d is black at the patch\n", holder - 1);
+      std::exit(2);
+    }
+    patches.push_back(patch);
+  }
+  tjDestroy(decoder);
+  return patches;
+}
+
+// Reading a window that is not yet viewable fails with BadMatch: that only means "not yet".
+int IgnoreXError(Display* /*display*/, XErrorEvent* /*error*/) { return 0; }
+
+double MainThreadCpuMs(pid_t pid) {
+  const std::string path = "/proc/" + std::to_string(pid) + "/schedstat";
+  std::FILE* file = std::fopen(path.c_str(), "r");
+  if (file == nullptr) return 0;
+  unsigned long long runNs = 0;
+  const int read = std::fscanf(file, "%llu", &runNs);
+  std::fclose(file);
+  return read == 1 ? static_cast<double>(runNs) / 1e6 : 0;
+}
+
+class StartTimer {
+ public:
+  explicit StartTimer(Display* display) : display_(display), patches_(FramePatches()) {
+    XSelectInput(display_, DefaultRootWindow(display_), SubstructureNotifyMask);
+    XSync(display_, True);
+    // Qt's start-up chatter would fill the table's output.
+    posix_spawn_file_actions_init(&quiet_);
+    posix_spawn_file_actions_addopen(&quiet_, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&quiet_, 2, "/dev/null", O_WRONLY, 0);
+  }
+  ~StartTimer() { posix_spawn_file_actions_destroy(&quiet_); }
+  StartTimer(const StartTimer&) = delete;
+  StartTimer& operator=(const StartTimer&) = delete;
+
+  // Milliseconds from the spawn to a frame on screen with its top-left at (offset, offset) of the
+  // window's client area; negative if none came.
+  double Run(const std::string& program, int offset) {
+    XSync(display_, True);  // forget windows of earlier runs
+    char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
+    const auto start = Clock::now();
+    pid_t pid = 0;
+    if (posix_spawn(&pid, program.c_str(), &quiet_, nullptr, argv, environ) != 0) {
+      std::fprintf(stderr, "start driver: cannot start %s\n", program.c_str());
+      std::exit(2);
+    }
+    Window window = 0;
+    double took = -1;
+    while (Clock::now() - start < kTimeout) {
+      while (XPending(display_) > 0) {
+        XEvent event;
+        XNextEvent(display_, &event);
+        // The program's top-level window, created at the frame's size before the window
+        // manager frames it.
+        if (event.type == CreateNotify && event.xcreatewindow.width == kFrameWidth &&
+            event.xcreatewindow.height == kFrameHeight) {
+          window = event.xcreatewindow.window;
+        }
+      }
+      if (window != 0 && ShowsAFrame(window, offset)) {
+        took = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        lastCpuMs_ = MainThreadCpuMs(pid);
+        break;
+      }
+      std::this_thread::sleep_for(kPollInterval);
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    std::this_thread::sleep_for(kQuietBetweenRuns);
+    return took;
+  }
+
+  // The processor time that the program's main thread had used by the time its frame showed:
+  // what the program itself costs, apart from how long it waited for a core on a busy machine.
+  double lastCpuMs() const { return lastCpuMs_; }
+
+ private:
+  bool ShowsAFrame(Window window, int offset) {
+    XImage* image = XGetImage(display_, window, offset + kPatchX, offset + kPatchY, kPatchSize,
+                              kPatchSize, AllPlanes, ZPixmap);
+    if (image == nullptr) return false;
+    Patch seen{};
+    for (int y = 0; y < kPatchSize; ++y) {
+      for (int x = 0; x < kPatchSize; ++x) {
+        seen[static_cast<std::size_t>(y * kPatchSize + x)] =
+            static_cast<std::uint32_t>(XGetPixel(image, x, y) & 0xffffff);
+      }
+    }
+    XDestroyImage(image);
+    return std::find(patches_.begin(), patches_.end(), seen) != patches_.end();
+  }
+
+  Display* display_;
+  std::vector<Patch> patches_;
+  posix_spawn_file_actions_t quiet_{};
+  double lastCpuMs_ = 0;
+};
+
+double Median(std::vector<double> values) {
+  if (values.empty()) return 0;
+  const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+  std::nth_element(values.begin(), middle, values.end());
+  return *middle;
+}
+
+}  // namespace
+}  // namespace quillmont
+
+int main(int argc, char** argv) {
+  using namespace quillmont;
+  if (argc != 4) {
+    std::fprintf(stderr, "usage: %s <runs> <viewer> <bare>\n", argv[0]);
+    return 2;
+  }
+  const int runs = std::atoi(argv[1]);
+  Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr) {
+    std::fprintf(stderr, "start driver: no X display\n");
+    return 2;
+  }
+  XSetErrorHandler(IgnoreXError);
+  StartTimer timer(display);
+  constexpr int kViewerOffset = 2;  // the picture box's sunken border
+  constexpr int kBareOffset = 0;
+
+  std::vector<double> viewer;
+  std::vector<double> bare;
+  std::vector<double> ratios;
+  std::vector<double> viewerCpu;
+  std::vector<double> bareCpu;
+  for (int run = 0; run < runs; ++run) {
+    const double v = timer.Run(argv[2], kViewerOffset);
+    viewerCpu.push_back(timer.lastCpuMs());
+    const double b = timer.Run(argv[3], kBareOffset);
+    bareCpu.push_back(timer.lastCpuMs());
+    std::printf("run %2d: viewer %7.1f ms (main thread cpu %5.1f ms), bare %7.1f ms (%5.1f ms)\n",
+                run + 1, v, viewerCpu.back(), b, bareCpu.back());
+    std::fflush(stdout);
+    if (v < 0 || b < 0) {
+      std::fprintf(stderr, "start driver: no frame came within the time limit\n");
+      return 1;
+    }
+    viewer.push_back(v);
+    bare.push_back(b);
+    ratios.push_back(v / b);
+  }
+  std::printf("start_viewer_ms=%.1f\nstart_bare_ms=%.1f\nstart_ratio_in_turns=%.3f\n",
+              Median(viewer), Median(bare), Median(ratios));
+  std::printf("start_viewer_cpu_ms=%.1f\nstart_bare_cpu_ms=%.1f\n", Median(viewerCpu),
+              Median(bareCpu));
+  XCloseDisplay(display);
+  return 0;
+}
