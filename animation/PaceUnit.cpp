@@ -1,19 +1,30 @@
 #include "animation/PaceUnit.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
+#include <ctime>
 #include <limits>
 
 namespace quillmont {
 
 namespace {
 
-// Each timed run is short (about 0.4 ms at the target) so calibration stays well under 30 ms;
-// the minimum of several runs discards the ones that were preempted.
-constexpr std::uint64_t kCalibrationUnits = 4000;
-constexpr int kRunsPerRound = 7;
-constexpr int kRounds = 4;
+// Calibration times short runs of the unit loop itself, overhead included, and rescales the spins
+// per unit until a unit lasts its target. Each timed run lasts about 0.1 ms and the whole about
+// 12 ms, so the first pause hardly shows it.
+//
+// On a busy machine the thread is preempted in the middle of runs. Its own processor-time clock
+// does not count the time it spent waiting, and nothing makes the loop run faster than it can, so
+// the fastest of many runs is the one to trust: a busy moment no longer shortens every pause.
+struct Round {
+  std::uint64_t units;  // per timed run
+  int runs;             // the fastest of them counts
+};
+constexpr Round kRounds[] = {
+    {1000, 3},    // a first estimate from a guess that may be far off
+    {2000, 5},    // close to the target
+    {1000, 100},  // the figure: many short runs over about 10 ms, so that some are undisturbed
+};
 constexpr std::uint32_t kFirstGuess = 64;
 
 void SpinUnits(std::uint64_t units, std::uint32_t spinsPerUnit) {
@@ -24,16 +35,20 @@ void SpinUnits(std::uint64_t units, std::uint32_t spinsPerUnit) {
   }
 }
 
-double NanosecondsPerUnit(std::uint32_t spinsPerUnit) {
-  using Clock = std::chrono::steady_clock;
+double ThreadNanoseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1e9 + static_cast<double>(now.tv_nsec);
+}
+
+double NanosecondsPerUnit(std::uint32_t spinsPerUnit, const Round& round) {
   double best = std::numeric_limits<double>::infinity();
-  for (int run = 0; run < kRunsPerRound; ++run) {
-    const auto start = Clock::now();
-    SpinUnits(kCalibrationUnits, spinsPerUnit);
-    const std::chrono::duration<double, std::nano> took = Clock::now() - start;
-    best = std::min(best, took.count());
+  for (int run = 0; run < round.runs; ++run) {
+    const double start = ThreadNanoseconds();
+    SpinUnits(round.units, spinsPerUnit);
+    best = std::min(best, ThreadNanoseconds() - start);
   }
-  return best / static_cast<double>(kCalibrationUnits);
+  return best / static_cast<double>(round.units);
 }
 
 }  // namespace
@@ -49,10 +64,10 @@ std::uint32_t PaceUnit::SpinsPerUnit() {
 }
 
 void PaceUnit::Calibrate() {
-  // Timing the whole unit, loop overhead included, and rescaling converges in a few rounds.
+  // The loop overhead is a small share of a unit, so rescaling converges in a few rounds.
   double spins = kFirstGuess;
-  for (int round = 0; round < kRounds; ++round) {
-    const double took = NanosecondsPerUnit(static_cast<std::uint32_t>(spins));
+  for (const Round& round : kRounds) {
+    const double took = NanosecondsPerUnit(static_cast<std::uint32_t>(spins), round);
     spins = std::clamp(spins * kUnitNanoseconds / std::max(took, 1e-3), 1.0, 1e7);
   }
   spinsPerUnit_ = static_cast<std::uint32_t>(std::lround(spins));
