@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <algorithm>
 #include <chrono>
+#include <fstream>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -164,6 +165,37 @@ BENCHMARK(BM_TickAndFloorInTurns)
     ->UseRealTime()
     ->Repetitions(kRepetitions)
     ->ReportAggregatesOnly(true);
+
+// Resident memory of this process in KiB, from /proc/self/status ("VmRSS" or "VmHWM").
+double StatusKiB(const std::string& field) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind(field + ":", 0) == 0) return std::stod(line.substr(field.size() + 1));
+  }
+  return 0;
+}
+
+// Memory over a long run of ticks at DelayCount 0 on the real window: resident memory after the
+// first ticks and after all of them. The frames are shared, so a tick should allocate nothing
+// that it keeps.
+constexpr int kLongRunTicks = 100000;
+constexpr int kWarmUpTicks = 1000;  // Qt's caches and the backing store settle in these
+
+void BM_TickMemory(benchmark::State& state) {
+  Form1 form;
+  if (!ShowAndSettle(state, {&form})) return;
+  ViewerTick tick(form);
+  tick.Start();
+  for (int i = 0; i < kWarmUpTicks; ++i) tick.Run();
+  const double before = StatusKiB("VmRSS");
+  for (auto _ : state) tick.Run();
+  const double after = StatusKiB("VmRSS");
+  state.counters["rss_before_kib"] = before;
+  state.counters["rss_after_kib"] = after;
+  state.counters["growth_kib"] = after - before;
+}
+BENCHMARK(BM_TickMemory)->Unit(benchmark::kMicrosecond)->UseRealTime()->Iterations(kLongRunTicks);
 
 }  // namespace
 }  // namespace quillmont
