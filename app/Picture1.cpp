@@ -68,7 +68,9 @@ void Picture1::paintEvent(QPaintEvent* event) {
     uncovered -= picture;
   }
   for (const QRect& rect : uncovered) painter.fillRect(rect, palette().button());
-  drawFrame(&painter);
+  // The styled border costs several times the frame's own copy, and a tick repaints only the
+  // inner area: draw it only when the paint reaches it.
+  if (!inner.contains(event->region().boundingRect())) drawFrame(&painter);
 }
 
 void Picture1::keyPressEvent(QKeyEvent* event) {
