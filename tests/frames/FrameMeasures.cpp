@@ -62,8 +62,11 @@ Blob Select(const DecodedFrame& f, Rect area, const PixelTest& test) {
   return m.Finish();
 }
 
-Blob Flood(const DecodedFrame& f, int x0, int y0, const PixelTest& test) {
+namespace {
+
+Blob FloodInto(const DecodedFrame& f, int x0, int y0, const PixelTest& test, std::vector<bool>& in) {
   Moments m;
+  in.assign(static_cast<std::size_t>(f.width * f.height), false);
   std::vector<bool> seen(static_cast<std::size_t>(f.width * f.height), false);
   std::vector<std::pair<int, int>> stack{{x0, y0}};
   while (!stack.empty()) {
@@ -75,10 +78,38 @@ Blob Flood(const DecodedFrame& f, int x0, int y0, const PixelTest& test) {
     seen[i] = true;
     const Rgb c = f.At(x, y);
     if (!test(x, y, c)) continue;
+    in[i] = true;
     m.Add(x, y, c);
     stack.insert(stack.end(), {{x + 1, y}, {x - 1, y}, {x, y + 1}, {x, y - 1}});
   }
   return m.Finish();
+}
+
+}  // namespace
+
+Blob Flood(const DecodedFrame& f, int x0, int y0, const PixelTest& test) {
+  std::vector<bool> in;
+  return FloodInto(f, x0, y0, test, in);
+}
+
+Blob FloodHalfRim(const DecodedFrame& f, int x0, int y0, const PixelTest& test) {
+  std::vector<bool> in;
+  Blob inner = FloodInto(f, x0, y0, test, in);
+  const auto inside = [&](int x, int y) {
+    return x >= 0 && y >= 0 && x < f.width && y < f.height && in[static_cast<std::size_t>(y * f.width + x)];
+  };
+  Moments withRing;
+  for (int y = 0; y < f.height; ++y) {
+    for (int x = 0; x < f.width; ++x) {
+      if (inside(x, y) || inside(x + 1, y) || inside(x - 1, y) || inside(x, y + 1) || inside(x, y - 1)) {
+        withRing.Add(x, y, f.At(x, y));
+      }
+    }
+  }
+  const Blob outer = withRing.Finish();
+  inner.major = (inner.major + outer.major) / 2;
+  inner.minor = (inner.minor + outer.minor) / 2;
+  return inner;
 }
 
 double BackgroundShare(const DecodedFrame& f, int maxLevel) {

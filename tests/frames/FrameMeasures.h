@@ -28,6 +28,11 @@ Blob Select(const DecodedFrame& f, Rect area, const PixelTest& test);
 // The connected pixels (4-neighbours) around a seed that pass the test.
 Blob Flood(const DecodedFrame& f, int x, int y, const PixelTest& test);
 
+// A uniform shape's size where its anti-aliased rim is neither in nor out: the mean of the
+// ellipse fitted to the connected pixels of its colour and the one fitted to those pixels with the
+// ring of their neighbours. Centre and colour come from the inner pixels.
+Blob FloodHalfRim(const DecodedFrame& f, int x, int y, const PixelTest& test);
+
 // Share of the frame that is background: every channel at most maxLevel.
 double BackgroundShare(const DecodedFrame& f, int maxLevel);
 

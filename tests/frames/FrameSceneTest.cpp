@@ -26,7 +26,8 @@ constexpr Rgb kFaceColour = {188, 224, 214};
 constexpr int kFaceColourTolerance = 3;   // mean of the face
 constexpr int kFacePixelTolerance = 12;   // what counts as a face pixel
 constexpr double kFaceMajor = 136, kFaceMinor = 110, kFaceAxisTolerance = 2.5;
-constexpr double kFaceCentreX = 89.5, kFaceCentreY = 288.5, kFaceCentreTolerance = 0.75;
+constexpr double kFaceCentreX = 89.5, kFaceCentreY = 288.5;  // seated
+constexpr double kFaceCentreTolerance = 0.5;
 constexpr double kStemRiseDeg = 26, kStemRiseTolerance = 2;
 
 constexpr Rgb kCamFaceColour = {106, 100, 100};
@@ -38,6 +39,15 @@ constexpr double kCamFaceLeanDeg = 9;  // the cam axis falls 9 degrees to the ri
 constexpr double kCamFaceReach = 4;    // how far out of place the face may still be found
 constexpr double kNotchTolerance = 7;  // an even 30-degree turn fits the notch points this well
 constexpr double kRadPerDeg = 3.14159265358979323846 / 180;
+
+// How far the valve stands open, pixels along its axis toward the lower left, by lift setting and
+// cam position; the head's face centre moves by (-0.897, 0.442) per pixel of it.
+constexpr double kOpening[3][kPositions] = {
+    {0.0, 2.0, 20.7, 23.4, 14.7, 1.4, 0, 0, 0, 0, 0, 0},
+    {0.0, 0.8, 8.2, 11.8, 9.3, 0.9, 0, 0, 0, 0, 0, 0},
+    {0.0, 0.3, 1.5, 2.1, 2.1, 0.2, 0, 0, 0, 0, 0, 0},
+};
+constexpr double kOpeningDx = -0.897, kOpeningDy = 0.442;
 
 struct NotchCase {
   int position;
@@ -59,9 +69,9 @@ struct ControlCase {
 constexpr int kTopRowTolerance = 3;
 constexpr double kLeanToleranceDeg = 2;
 constexpr ControlCase kControl[3] = {
-    {0, 19, 9, 212, 250, 250},
-    {1, 20, 25, 76, 96, 250},
-    {2, 38, 41, 160, 185, 230},
+    {0, 19, 9, 32, 72, 230},
+    {1, 20, 25, 33, 65, 230},
+    {2, 38, 41, 49, 69, 230},
 };
 
 std::string Name(int k) { return "Frame" + std::to_string(k); }
@@ -73,10 +83,12 @@ TEST_P(EveryFrame, BackgroundCoversAbout71Percent) {
               kBackgroundTolerance);
 }
 
-TEST_P(EveryFrame, HeadFaceIsTheUniformEllipseAtItsSeat) {
+TEST_P(EveryFrame, HeadFaceIsTheUniformEllipseWhereTheOpeningPutsIt) {
+  const double opening = kOpening[GetParam() / kPositions][GetParam() % kPositions];
+  const double wantX = kFaceCentreX + kOpeningDx * opening, wantY = kFaceCentreY + kOpeningDy * opening;
   // The face is read as the region around its centre, apart from the stem's highlight behind it.
-  const Blob face = Flood(CommittedFrame(GetParam()), static_cast<int>(kFaceCentreX),
-                          static_cast<int>(kFaceCentreY), [](int, int, const Rgb& c) {
+  const Blob face = FloodHalfRim(CommittedFrame(GetParam()), static_cast<int>(wantX),
+                          static_cast<int>(wantY), [](int, int, const Rgb& c) {
                             return MaxChannelDifference(c, kFaceColour) <= kFacePixelTolerance;
                           });
   ASSERT_GT(face.count, 1000);
@@ -84,8 +96,8 @@ TEST_P(EveryFrame, HeadFaceIsTheUniformEllipseAtItsSeat) {
   EXPECT_NEAR(face.major, kFaceMajor, kFaceAxisTolerance);
   EXPECT_NEAR(face.minor, kFaceMinor, kFaceAxisTolerance);
   EXPECT_NEAR(face.minorRiseDeg, kStemRiseDeg, kStemRiseTolerance) << "short axis along the stem";
-  EXPECT_NEAR(face.cx, kFaceCentreX, kFaceCentreTolerance);
-  EXPECT_NEAR(face.cy, kFaceCentreY, kFaceCentreTolerance);
+  EXPECT_NEAR(face.cx, wantX, kFaceCentreTolerance) << "opening " << opening << " px";
+  EXPECT_NEAR(face.cy, wantY, kFaceCentreTolerance) << "opening " << opening << " px";
 }
 
 // Inside the end face's outline: an ellipse of the given half-axes about a centre, its long axis

@@ -23,14 +23,18 @@ Profile CamDiscOutline() {
   return p;
 }
 
-double DistanceToOutline(const Profile& outline, Vec2 p) {
+double ArcClearance(const Profile& outline, Vec2 centre, double radius, double fromAngle, double toAngle) {
+  constexpr double kStep = 0.05;  // mm between the points tried along each edge
   double best = 1e30;
   for (const auto& e : outline.edges) {
-    const Vec2 d = e.p1 - e.p0, w = p - e.p0;
-    const double len2 = d.x * d.x + d.y * d.y;
-    const double s = len2 > 0 ? std::clamp((w.x * d.x + w.y * d.y) / len2, 0.0, 1.0) : 0.0;
-    const Vec2 q = e.p0 + d * s;
-    best = std::min(best, std::hypot(p.x - q.x, p.y - q.y));
+    const Vec2 d = e.p1 - e.p0;
+    const int steps = std::max(1, static_cast<int>(std::ceil(std::hypot(d.x, d.y) / kStep)));
+    for (int i = 0; i <= steps; ++i) {
+      const Vec2 q = e.p0 + d * (static_cast<double>(i) / steps);
+      const double angle = std::atan2(q.y - centre.y, q.x - centre.x);
+      if (angle < fromAngle || angle > toAngle) continue;
+      best = std::min(best, std::hypot(q.x - centre.x, q.y - centre.y) - radius);
+    }
   }
   return best;
 }

@@ -9,7 +9,9 @@ namespace quillmont::render {
 // touches from the same outline.
 Profile CamDiscOutline();
 
-// Distance from a point outside a closed outline to the outline.
-double DistanceToOutline(const Profile& outline, Vec2 p);
+// How far a circular arc (centre, radius, from one angle to another, counter-clockwise) stands
+// clear of a closed outline outside it: negative when they overlap. Only the outline's points that
+// lie in the arc's sector count, so the arc's ends may pass beside the outline.
+double ArcClearance(const Profile& outline, Vec2 centre, double radius, double fromAngle, double toAngle);
 
 }  // namespace quillmont::render

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cmath>
+
 #include "tools/renderer/Ray.h"
 #include "tools/renderer/Vec3.h"
 
@@ -45,6 +47,8 @@ class Camera {
   Vec3 Toward() const { return toward_; }
   // The valve axis in the world frame, from the seated head toward the collar.
   Vec3 ValveAxis() const { return valveAxis_; }
+  // How long a millimetre along the valve axis shows, pixels.
+  double AxisPixelsPerMm() const { return pixelsPerMm * std::sin(valveAxisToSight); }
 
  private:
   Vec3 right_, up_, toward_;

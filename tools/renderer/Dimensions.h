@@ -17,35 +17,47 @@ constexpr double kCollarOuter = 5.2;     // 43 px
 constexpr double kCollarBore = 3.5;
 constexpr double kCollarStart = 96.2;    // 233 px from the face centre
 constexpr double kCollarEnd = 114.3;     // 277 px: 3.5 head diameters from the face
-constexpr double kStemEnd = 104.5;       // inside the collar, where the link's lower end sits
+constexpr double kStemEnd = 110.0;       // inside the collar, where the link's lower end sits
 constexpr double kSeatInner = 16.5;      // the head's rim rests on it
-constexpr double kSeatOuter = 18.3;
+constexpr double kSeatOuter = 19.0;
 constexpr double kSeatFront = 0.6;
 constexpr double kSeatBack = 3.4;
 
 // Link: a push rod from the stem's end to the lever's bridge, in line with the stem at rest.
 constexpr double kLinkRadius = 1.5;      // 12 px
-constexpr double kLinkLength = 28.1;     // its tip rests 132.6 mm up the axis, near (377, 145)
+constexpr double kLinkLength = 22.6;     // its tip rests 132.6 mm up the axis, near (377, 145)
 
-// Control member, in its own frame: origin at the notched disc's centre, which is also where the
-// link's tip rests, so the lever can turn with the member and the link still stays in line.
+// How far the valve opens, in picture pixels along its axis, per lift setting and cam position.
+// Seated at positions 0 and 6 to 11; the smaller the lift, the later the widest opening.
+constexpr double kValveOpening[3][12] = {
+    {0.0, 2.0, 20.7, 23.4, 14.7, 1.4, 0, 0, 0, 0, 0, 0},
+    {0.0, 0.8, 8.2, 11.8, 9.3, 0.9, 0, 0, 0, 0, 0, 0},
+    {0.0, 0.3, 1.5, 2.1, 2.1, 0.2, 0, 0, 0, 0, 0, 0},
+};
+
+// Control member, in its own frame: origin at its notched disc's centre, about which it turns.
 // Settings turn it clockwise; these tilts make its block lean 9, 25 and 41 deg in the picture.
-constexpr std::array<double, 3> kControlTilt = {19.7, 50.5, 73.7};
-constexpr Vec2 kBossInControl = {6.44, -23.2};  // the lever's boss in the member's cradle
+// The pivot stands above and behind the link's tip, so the boss in the cradle swings round it
+// and the lever, always pointing from the boss at the link's tip, turns further than the member:
+// from across the stem at setting 0 to nearly along it at setting 2.
+constexpr Vec2 kControlPivot = {138.6, 4.1};
+constexpr std::array<double, 3> kControlTilt = {19.7, 50.5, 72.6};
+constexpr Vec2 kBossInControl = {-6.71, -29.91};  // the lever's boss in the member's cradle
 constexpr double kControlFront = -3.0;          // z of the member's face toward the linkage
 constexpr double kControlBack = -12.0;
-constexpr double kDiscRadius = 8.5;
+constexpr double kDiscRadius = 7.0;
 constexpr double kDiscFront = -12.0;
 constexpr double kDiscBack = -14.5;
 
 // Lever: two arms, a bridge between them, a boss across the foot (its own frame: origin at the
 // boss' centre, y toward the bridge, z along the world's z).
 constexpr double kBossRadius = 4.5;
-constexpr double kBossFront = -13.0;  // reaches back through the cradle
-constexpr double kBossBack = 13.3;
+constexpr double kBossFront = -12.0;  // through the cradle, flush with the member's back
+constexpr double kBossBack = 16.0;
 constexpr double kArmThickness = 2.0;
+constexpr double kBridgeReach = 24.0;  // from the boss' centre to the middle of the bridge's face
 constexpr double kFrontArm = 3.0;     // z of the arm nearer the cam disc
-constexpr double kBackArm = 11.3;     // z of the other arm; the link passes between them
+constexpr double kBackArm = 14.0;     // z of the other arm; the link passes between them
 
 // Crescent, drawn in the lever's frame at setting 0: its convex side (an arc) on the cam, its
 // concave side on the lever's heel, about which it tilts to stay on the cam.
@@ -55,6 +67,8 @@ constexpr Vec2 kCrescentOuterCentre = {-15, 0.9};
 constexpr double kCrescentOuterRadius = 40.63;
 constexpr Vec2 kCrescentInnerCentre = {-22, 0.9};
 constexpr double kCrescentInnerRadius = 38;
+constexpr double kCrescentTop = 27.0;     // its ends, as heights in the lever's frame
+constexpr double kCrescentBottom = 1.0;
 constexpr Vec2 kHeelPivot = {14.2, 12.0};  // where the heel holds the crescent
 
 // Cam: shaft and disc on world z through this point. The end face stands 3 px below (483, 212)

@@ -1,6 +1,7 @@
 #include "tools/renderer/Mechanism.h"
 
 #include <cmath>
+#include <functional>
 
 #include "tools/renderer/CamProfile.h"
 #include "tools/renderer/Dimensions.h"
@@ -12,55 +13,112 @@ namespace {
 using namespace dim;
 constexpr Vec3 kWorldZ{0, 0, 1};
 constexpr Vec3 kWorldY{0, 1, 0};
-constexpr double kCamStep = 30 * kDegree;  // twelve positions make one turn
+constexpr double kCamStep = 30 * kDegree;            // twelve positions make one turn
 constexpr double kCrescentTiltLimit = 40 * kDegree;  // further would lift it off the heel
+constexpr double kLeverSwingLimit = 45 * kDegree;    // the swing never comes near this
+constexpr double kLockedSwing = 27;  // deg at the widest opening of setting 2: the link then rises about 55 deg
+
+// The root of f between a and b, where f changes sign, by bisection: the same steps every run, so
+// a pose is reproducible to the last bit.
+double Bisect(const std::function<double(double)>& f, double a, double b) {
+  const bool rising = f(b) > f(a);
+  for (int i = 0; i < 60; ++i) {
+    const double mid = (a + b) / 2;
+    ((f(mid) > 0) == rising ? b : a) = mid;
+  }
+  return (a + b) / 2;
+}
 
 }  // namespace
 
-Mechanism::Mechanism(Vec3 valveAxis) : valveAxis_(valveAxis), camOutline_(CamDiscOutline()) {}
+Mechanism::Mechanism(Vec3 valveAxis, double axisPixelsPerMm)
+    : valveAxis_(valveAxis),
+      axisPixelsPerMm_(axisPixelsPerMm),
+      linkTipAtRest_(valveAxis * (kStemEnd + kLinkLength)),
+      camOutline_(CamDiscOutline()) {}
 
 double Mechanism::CamTurn(int camPosition) { return -kCamStep * camPosition; }
 
+double Mechanism::ValveOpening(int lift, int camPosition) const {
+  return kValveOpening[lift][camPosition] / axisPixelsPerMm_;
+}
+
 Pose Mechanism::ControlFrame(int lift) const {
-  // The notched disc's centre stands where the link's tip rests, on the valve axis.
-  const Vec3 tip = valveAxis_ * (kStemEnd + kLinkLength);
-  return Pose::Translation({tip.x, tip.y, 0}) *
+  return Pose::Translation({kControlPivot.x, kControlPivot.y, 0}) *
          Pose::Rotation(kWorldZ, -kControlTilt[static_cast<std::size_t>(lift)] * kDegree);
+}
+
+// At rest the boss lies in the member's cradle and the lever points from it at the link's tip,
+// which the bridge's face touches.
+Pose Mechanism::LeverAtRest(int lift) const {
+  const Vec3 boss = ControlFrame(lift).Apply({kBossInControl.x, kBossInControl.y, 0});
+  const Vec3 toTip{linkTipAtRest_.x - boss.x, linkTipAtRest_.y - boss.y, 0};
+  return Pose::Frame(boss, kWorldZ, Cross(toTip, kWorldZ));
+}
+
+// The lever swung about its boss until the point of its bridge that touched the link's tip at rest
+// stands one link length from the link's foot. In setting 2 the lever lies along the link and
+// cannot push it: no swing brings the bridge nearer the foot, so the cam's swing is taken as it
+// comes, scaled with the opening, and the link's tip slides along the bridge's face instead.
+Pose Mechanism::LeverMeetingLink(int lift, int camPosition, const render::Pose& rest, Vec3 linkFoot) const {
+  const Vec3 contact = rest.UnApply(linkTipAtRest_);
+  const auto swung = [&](double angle) { return rest * Pose::Rotation(kWorldZ, angle); };
+  const auto excess = [&](double angle) {
+    return Length(swung(angle).Apply(contact) - linkFoot) - kLinkLength;
+  };
+  if (std::fabs(excess(0)) < 1e-12) return rest;
+  // The cam always drives the lever the same way round: counter-clockwise about world z, which
+  // takes the bridge toward the valve in setting 0 and straight up in setting 2.
+  if (excess(kLeverSwingLimit) < 0) return swung(Bisect(excess, 0, kLeverSwingLimit));
+  const double widest = kValveOpening[lift][3];
+  return swung(kLockedSwing * kDegree * kValveOpening[lift][camPosition] / widest);
+}
+
+// Where the link's tip touches the bridge's face: one link length from its foot, on the face.
+Vec3 Mechanism::LinkTip(const render::Pose& lever, const render::Pose& rest, Vec3 linkFoot) const {
+  const Vec3 contact = rest.UnApply(linkTipAtRest_);
+  const Vec3 foot = lever.UnApply(linkFoot);
+  const double across = contact.x - foot.x, depth = contact.z - foot.z;
+  const double along = std::sqrt(kLinkLength * kLinkLength - across * across - depth * depth);
+  return lever.Apply({contact.x, foot.y + along, contact.z});
 }
 
 // The crescent tilts on the lever's heel until its convex arc rests on the cam's outline.
 Pose Mechanism::CrescentOnHeel(const render::Pose& lever, const render::Pose& cam) const {
   constexpr Vec3 heel{kHeelPivot.x, kHeelPivot.y, 0};
-  const auto gap = [&](double tilt) {
-    const render::Pose onHeel = render::Pose::RotationAbout(heel, kWorldZ, tilt);
-    const Vec3 centre = cam.UnApply(lever.Apply(onHeel.Apply({kCrescentOuterCentre.x, kCrescentOuterCentre.y, 0})));
-    return DistanceToOutline(camOutline_, {centre.x, centre.y}) - kCrescentOuterRadius;
+  const auto arcAngle = [](double height) {
+    return std::asin((height - kCrescentOuterCentre.y) / kCrescentOuterRadius);
   };
-  // Bisection: the same steps every run, so the pose is reproducible to the last bit.
-  double lo = -kCrescentTiltLimit, hi = kCrescentTiltLimit;
-  const bool rising = gap(hi) > gap(lo);
-  for (int i = 0; i < 60; ++i) {
-    const double mid = (lo + hi) / 2;
-    ((gap(mid) > 0) == rising ? hi : lo) = mid;
-  }
-  return render::Pose::RotationAbout(heel, kWorldZ, (lo + hi) / 2);
+  const double from = arcAngle(kCrescentBottom), to = arcAngle(kCrescentTop);
+  // The cam's outline seen from the crescent's own frame, for a trial tilt.
+  const auto gap = [&](double tilt) {
+    const render::Pose crescent = lever * render::Pose::RotationAbout(heel, kWorldZ, tilt);
+    Profile seen = camOutline_;
+    for (auto& e : seen.edges) {
+      const Vec3 a = crescent.UnApply(cam.Apply({e.p0.x, e.p0.y, 0}));
+      const Vec3 b = crescent.UnApply(cam.Apply({e.p1.x, e.p1.y, 0}));
+      e.p0 = {a.x, a.y};
+      e.p1 = {b.x, b.y};
+    }
+    return ArcClearance(seen, kCrescentOuterCentre, kCrescentOuterRadius, from, to);
+  };
+  return render::Pose::RotationAbout(heel, kWorldZ, Bisect(gap, -kCrescentTiltLimit, kCrescentTiltLimit));
 }
 
 Poses Mechanism::Pose(int lift, int camPosition) const {
   Poses p;
-  const render::Pose valve = render::Pose::Frame({0, 0, 0}, valveAxis_, kWorldY);
+  const double opening = ValveOpening(lift, camPosition);
+  const render::Pose valve = render::Pose::Frame(valveAxis_ * -opening, valveAxis_, kWorldY);
   p[kHead] = p[kStem] = p[kCollar] = valve;
-  p[kSeatRing] = valve;
-  p[kLink] = render::Pose::Frame(valveAxis_ * kStemEnd, valveAxis_, kWorldY);
+  p[kSeatRing] = render::Pose::Frame({0, 0, 0}, valveAxis_, kWorldY);
 
-  const render::Pose control = ControlFrame(lift);
-  p[kControlMember] = control;
-  // The boss lies in the member's cradle and the lever points from it at the member's centre,
-  // where the bridge meets the link's tip.
-  const Vec2 boss = kBossInControl;
-  const double toCentre = std::atan2(-boss.y, -boss.x) - 90 * kDegree;
-  p[kLever] = control * render::Pose::Translation({boss.x, boss.y, 0}) *
-              render::Pose::Rotation(kWorldZ, toCentre);
+  p[kControlMember] = ControlFrame(lift);
+  const Vec3 linkFoot = valveAxis_ * (kStemEnd - opening);
+  const render::Pose rest = LeverAtRest(lift);
+  p[kLever] = LeverMeetingLink(lift, camPosition, rest, linkFoot);
+  const Vec3 linkTip = LinkTip(p[kLever], rest, linkFoot);
+  p[kLink] = render::Pose::Frame(linkFoot, linkTip - linkFoot, kWorldY);
+
   p[kCam] = render::Pose::Translation({kCamAxis.x, kCamAxis.y, 0}) *
             render::Pose::Rotation(kWorldZ, kKeywayAtRest * kDegree + CamTurn(camPosition));
   p[kCrescent] = p[kLever] * CrescentOnHeel(p[kLever], p[kCam]);

@@ -3,8 +3,8 @@
 #include <array>
 
 #include "tools/renderer/Model.h"
-#include "tools/renderer/Profile.h"
 #include "tools/renderer/Pose.h"
+#include "tools/renderer/Profile.h"
 
 namespace quillmont::render {
 
@@ -15,23 +15,35 @@ constexpr int kLiftSettings = 3;
 
 // The one kinematic description of the valve train: where each part stands for a lift setting
 // and a cam position. Every frame is posed from here by rigid transforms only.
+//
+// The chain: the cam turns 30 deg a position; the valve opens by the table's amount; the link's
+// lower end goes with the valve; the lever swings about its boss until its bridge meets the link's
+// tip; the crescent tilts on the lever's heel until it rests on the cam. The control member sets
+// where the boss lies, and so the lever's resting place, for each lift setting.
 class Mechanism {
  public:
-  // valveAxis: the valve's unit axis in the world, from the seated head toward the collar.
-  explicit Mechanism(Vec3 valveAxis);
+  // valveAxis: the valve's unit axis in the world, from the seated head toward the collar;
+  // axisPixelsPerMm: how long a millimetre along that axis shows in the picture.
+  Mechanism(Vec3 valveAxis, double axisPixelsPerMm);
 
   Poses Pose(int lift, int camPosition) const;
 
   // The cam's turn from its place at position 0, radians, right-handed about world z (a
   // clockwise turn in the picture is negative).
   static double CamTurn(int camPosition);
-  // The control member's frame for a lift setting: origin at its notched disc's centre.
-  render::Pose ControlFrame(int lift) const;
+  // How far the valve stands off its seat, mm along its axis.
+  double ValveOpening(int lift, int camPosition) const;
 
  private:
+  render::Pose ControlFrame(int lift) const;
+  render::Pose LeverAtRest(int lift) const;
+  render::Pose LeverMeetingLink(int lift, int camPosition, const render::Pose& rest, Vec3 linkFoot) const;
+  Vec3 LinkTip(const render::Pose& lever, const render::Pose& rest, Vec3 linkFoot) const;
   render::Pose CrescentOnHeel(const render::Pose& lever, const render::Pose& cam) const;
 
   Vec3 valveAxis_;
+  double axisPixelsPerMm_;
+  Vec3 linkTipAtRest_;
   Profile camOutline_;
 };
 

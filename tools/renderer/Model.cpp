@@ -53,20 +53,20 @@ Profile BlockOutline() {
   const Vec2 boss = kBossInControl;
   const double cradle = kBossRadius + 0.2;
   Profile p;
-  p.MoveTo({2, -33})
-      .LineTo({12, -33})
-      .LineTo({12, boss.y - cradle})
-      .LineTo({boss.x, boss.y - cradle})
+  p.MoveTo({-12, -38.9})
+      .LineTo({7.5, -38.9})
+      .LineTo({7.5, 17.5})
+      .LineTo({19.5, 17.5})
+      .LineTo({19.5, 21})
+      .LineTo({16, 24.5})
+      .LineTo({-8, 22.5})
+      .LineTo({-6.5, 20.5})
+      .LineTo({-6.5, -20})
+      .LineTo({-12, -23})
+      .LineTo({-12, boss.y + cradle})
+      .LineTo({boss.x, boss.y + cradle})
       .Arc(boss, -kPi, kArcSegments)
-      .LineTo({12, boss.y + cradle})
-      .LineTo({12, 21})
-      .LineTo({24, 21})
-      .LineTo({24, 24.5})
-      .LineTo({20.5, 28})
-      .LineTo({-10.5, 28})
-      .LineTo({-10.5, 23})
-      .LineTo({-2, 18})
-      .LineTo({-2, -29});
+      .LineTo({-12, boss.y - cradle});
   return p;
 }
 
@@ -124,7 +124,7 @@ Profile CrescentOutline() {
   const double outerRadius = kCrescentOuterRadius;
   const Vec2 innerCentre = kCrescentInnerCentre;
   const double innerRadius = kCrescentInnerRadius;
-  const double top = 27.0, bottom = -9;
+  const double top = kCrescentTop, bottom = kCrescentBottom;
   const auto innerX = [&](double y) {
     return innerCentre.x + std::sqrt(innerRadius * innerRadius - (y - innerCentre.y) * (y - innerCentre.y));
   };
@@ -155,7 +155,7 @@ void Finalise(Part& part) {
 
 Model BuildModel() {
   Model m;
-  const double reach = std::hypot(kBossInControl.x, kBossInControl.y);
+  const double reach = kBridgeReach;
 
   // Valve parts, in the valve's frame: z along its axis from the head's face toward the collar.
   m[kHead].name = "head";
@@ -183,7 +183,7 @@ Model BuildModel() {
   m[kControlMember].finishes = {kOliveGold, kOliveGold};
   {
     std::vector<std::unique_ptr<Solid>> pocket;
-    pocket.push_back(Make<Box>(Vec3{-3, 2, -10}, Vec3{1, 12, -5}));
+    pocket.push_back(Make<Box>(Vec3{-7.5, -9.2, -10}, Vec3{-3.5, 0.8, -5}));
     m[kControlMember].solids.push_back(std::make_unique<Difference>(
         Make<Prism>(BlockOutline(), kControlBack, kControlFront), std::move(pocket)));
     m[kControlMember].solids.push_back(Make<Prism>(NotchedDiscOutline(), kDiscBack, kDiscFront));

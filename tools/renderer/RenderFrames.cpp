@@ -41,7 +41,7 @@ int main(int argc, char** argv) {
   Camera camera;
   camera.Initialize();
   const Model model = BuildModel();
-  const Mechanism mechanism(camera.ValveAxis());
+  const Mechanism mechanism(camera.ValveAxis(), camera.AxisPixelsPerMm());
   const Renderer renderer(model, camera, kGrainSeed);
 
   std::vector<int> wanted;
