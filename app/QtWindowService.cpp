@@ -6,7 +6,20 @@
 
 #include "app/Form1.h"
 
+// Present only in builds with LeakSanitizer; ending with _exit would otherwise skip its check.
+extern "C" void __lsan_do_leak_check() __attribute__((weak));
+
 namespace quillmont {
+
+namespace {
+
+[[noreturn]] void Exit(int status) {
+  std::fflush(nullptr);
+  if (__lsan_do_leak_check != nullptr) __lsan_do_leak_check();
+  _exit(status);
+}
+
+}  // namespace
 
 PictureRef QtWindowService::ImagePicture(int holder) { return &form_.Image(holder).picture(); }
 
@@ -14,6 +27,7 @@ void QtWindowService::ShowPicture(PictureRef picture) {
   form_.picture1().Show(picture != nullptr ? &picture->image : nullptr);
 }
 
+// A dead X server is noticed here too: Qt ends the program from inside the pump, status 1.
 void QtWindowService::PumpEvents() { QApplication::processEvents(); }
 
 void QtWindowService::Clear() { form_.ClearSurface(); }
@@ -21,14 +35,12 @@ void QtWindowService::Clear() { form_.ClearSurface(); }
 void QtWindowService::End() {
   // At once means from inside this handler: no further event, frame or handler. Leaving through
   // the event loop would let the pending events run first.
-  std::fflush(nullptr);
-  _exit(0);
+  Exit(0);
 }
 
 void QtWindowService::Fail(std::string_view message) {
   std::fprintf(stderr, "quillmont: %.*s\n", static_cast<int>(message.size()), message.data());
-  std::fflush(nullptr);
-  _exit(1);
+  Exit(1);
 }
 
 }  // namespace quillmont
