@@ -22,7 +22,8 @@ enum class Ending {
   kDoubleClick,
   kCloseRequest,
   kSigint,
-  kSigterm
+  kSigterm,
+  kSighup
 };
 
 struct EndingCase {
@@ -40,6 +41,7 @@ const EndingCase kEndingCases[] = {
     {"WindowManagerCloseRequest", Ending::kCloseRequest, true},
     {"Sigint", Ending::kSigint, false},
     {"Sigterm", Ending::kSigterm, false},
+    {"Sighup", Ending::kSighup, false},
 };
 
 class Endings : public ViewerTestWithParam<EndingCase> {
@@ -63,6 +65,8 @@ class Endings : public ViewerTestWithParam<EndingCase> {
         return viewer().process().Signal(SIGINT);
       case Ending::kSigterm:
         return viewer().process().Signal(SIGTERM);
+      case Ending::kSighup:
+        return viewer().process().Signal(SIGHUP);
     }
   }
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "tests/e2e/support/E2eFailure.h"
+#include "tests/e2e/support/FrameIndex.h"
 
 namespace quillmont::e2e {
 
@@ -32,11 +33,11 @@ void ViewerTest::SetUp() {
   viewer_.emplace(*server_);
 }
 
-Duration ViewerTest::MeasureTick(int settle) {
+Duration ViewerTest::MeasureTick(int settle, Duration patience) {
   int frame = viewer().Frame();
-  for (int i = 0; i < settle; ++i) frame = viewer().WaitForChange(frame);
+  for (int i = 0; i < settle; ++i) frame = viewer().WaitForChange(frame, patience);
   const auto since = Clock::now();
-  viewer().WaitForChange(frame);
+  viewer().WaitForChange(frame, patience);
   tick_ = std::chrono::duration_cast<Duration>(Clock::now() - since);
   return tick_;
 }
@@ -49,6 +50,19 @@ int ViewerTest::StopAnimation() {
   MeasureTick();
   viewer().Keys({"asterisk"});
   return viewer().WaitUntilStill(StillFor(tick_));
+}
+
+std::optional<int> ViewerTest::WaitForLift(int lift, Duration within) {
+  const auto deadline = Clock::now() + within;
+  int frame = viewer().Frame();
+  while (LiftOf(frame) != lift) {
+    const auto left = std::chrono::duration_cast<Duration>(deadline - Clock::now());
+    if (left <= Duration::zero()) return std::nullopt;
+    const std::optional<int> next = viewer().ChangeWithin(frame, left);
+    if (!next) return std::nullopt;
+    frame = *next;
+  }
+  return frame;
 }
 
 }  // namespace quillmont::e2e

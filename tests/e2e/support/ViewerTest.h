@@ -26,12 +26,15 @@ class ViewerTest : public ::testing::Test {
   XServer& server() { return *server_; }
 
   // How long one tick takes now, timed on the running animation after `settle` frame changes: the
-  // pace is a busy count, so a loaded machine stretches it.
-  Duration MeasureTick(int settle = 1);
+  // pace is a busy count, so a loaded machine stretches it. `patience` bounds each wait for a change.
+  Duration MeasureTick(int settle = 1, Duration patience = Viewer::kChangeTimeout);
   // Long enough without a change to be sure the animation stands still: a few ticks.
   static Duration StillFor(Duration tick);
   // Stops the animation with "*" and returns the frame it stands on.
   int StopAnimation();
+  // The first frame of lift setting `lift` to appear (the one on screen if it is one already), or
+  // nullopt if none appears within `within`.
+  std::optional<int> WaitForLift(int lift, Duration within);
 
  private:
   static std::unique_ptr<XServer> server_;

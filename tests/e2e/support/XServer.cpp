@@ -138,6 +138,13 @@ void XServer::Xdotool(const std::vector<std::string>& args) const {
                   std::chrono::duration_cast<std::chrono::milliseconds>(kXdotoolTimeout));
 }
 
+void XServer::Kill(int signal) {
+  display_.reset();
+  xvfb_->Signal(signal);
+  if (!xvfb_->WaitFor(std::chrono::duration_cast<std::chrono::milliseconds>(kServerStartTimeout)))
+    throw E2eFailure("Xvfb did not end after signal " + std::to_string(signal));
+}
+
 XErrorTrap::XErrorTrap(Display* display)
     : display_(display), previous_(XSetErrorHandler(RecordError)) {
   XSync(display_, False);

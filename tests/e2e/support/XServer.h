@@ -30,6 +30,11 @@ class XServer {
   // Runs `xdotool args...` on this server and waits for it.
   void Xdotool(const std::vector<std::string>& args) const;
 
+  // Ends the server with `signal`, as a crash or a lost session would, and reaps it. The test's own
+  // connection closes first: Xlib ends the whole process when a connection breaks under it. After
+  // this, display() is null.
+  void Kill(int signal);
+
  private:
   void WaitForWindowManager();
 

@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+// After GoogleTest, whose internal None the Xlib macro would replace.
+#include <X11/Xutil.h>
+
+#include <algorithm>
+#include <chrono>
+#include <optional>
+#include <thread>
+
+#include "tests/e2e/support/E2eFailure.h"
+#include "tests/e2e/support/FrameIndex.h"
+#include "tests/e2e/support/ViewerTest.h"
+
+namespace quillmont::e2e {
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+constexpr auto kFocusTimeout = 5s;
+
+// A plain window of the test's own, away from the viewer's, for the window manager to activate
+// in the viewer's place.
+class OtherWindow {
+ public:
+  explicit OtherWindow(Display* display) : display_(display) {
+    window_ = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 700, 500, 200, 150, 0, 0,
+                                  WhitePixel(display_, DefaultScreen(display_)));
+    XSizeHints hints{};
+    hints.flags = USPosition;  // keeps it off the viewer, whose grabs must stay unobscured
+    hints.x = 700;
+    hints.y = 500;
+    XSetWMNormalHints(display_, window_, &hints);
+    XStoreName(display_, window_, "other");
+    XMapWindow(display_, window_);
+    XSync(display_, False);
+  }
+  OtherWindow(const OtherWindow&) = delete;
+  OtherWindow& operator=(const OtherWindow&) = delete;
+  ~OtherWindow() {
+    XDestroyWindow(display_, window_);
+    XSync(display_, False);
+  }
+  Window window() const { return window_; }
+
+ private:
+  Display* display_;
+  Window window_ = None;
+};
+
+// Asks the window manager to activate `window`, as a task bar does, and waits until it has the
+// input focus.
+void Activate(Display* display, Window window) {
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = XInternAtom(display, "_NET_ACTIVE_WINDOW", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = 2;  // from a pager: honoured without focus-stealing checks
+  event.xclient.data.l[1] = CurrentTime;
+  XSendEvent(display, DefaultRootWindow(display), False,
+             SubstructureRedirectMask | SubstructureNotifyMask, &event);
+  XFlush(display);
+  const auto deadline = Clock::now() + kFocusTimeout;
+  for (;;) {
+    Window focus = None;
+    int revert = 0;
+    XGetInputFocus(display, &focus, &revert);
+    if (focus == window) return;
+    if (Clock::now() >= deadline) throw E2eFailure("the window manager did not activate a window");
+    std::this_thread::sleep_for(200us);
+  }
+}
+
+// 1,000 activations of another window and back, in rounds. Activations that follow each other
+// within Qt's 100 ms deactivation delay reach the viewer as no change at all, so each round ends
+// with one activation made after the viewer has taken its deactivation, which the viewer must
+// see: it repeats the start-up, which puts the lift back to 0 (set to 1 before the round).
+constexpr int kRounds = 5;
+constexpr int kQuickCyclesPerRound = 200;
+
+using LaterActivations = ViewerTest;
+
+TEST_F(LaterActivations, RepeatTheStartUpButNeverStartASecondLoop) {
+  Display* display = server().display();
+  OtherWindow other(display);
+  Activate(display, viewer().window());  // the window manager gives a new window the focus
+  const Duration before = MeasureTick();
+  const Duration patience = 4 * before + 1000ms;
+  int seen = 0;
+  const auto start = Clock::now();
+  for (int round = 0; round < kRounds; ++round) {
+    viewer().Keys({"space"});
+    ASSERT_TRUE(WaitForLift(1, patience)) << "round " << round << ": space gave no lift 1";
+    for (int i = 0; i < kQuickCyclesPerRound; ++i) {
+      Activate(display, other.window());
+      Activate(display, viewer().window());
+    }
+    Activate(display, other.window());
+    // Two pumps: one takes the focus loss, a later one past the delay the deactivation.
+    std::this_thread::sleep_for(3 * before + 200ms);
+    Activate(display, viewer().window());
+    if (WaitForLift(0, patience)) ++seen;
+  }
+  const auto took = std::chrono::duration_cast<Duration>(Clock::now() - start);
+  EXPECT_EQ(seen, kRounds) << "activations that put the lift back to 0";
+
+  // One loop at the start pace: one position forward per tick, ticks as long as before.
+  const Duration after = MeasureTick(2);
+  EXPECT_LT(after, 3 * before) << "tick before " << before.count() << " ms";
+  EXPECT_GT(after, before / 3) << "tick before " << before.count() << " ms";
+  int frame = viewer().Frame();
+  for (const int next : viewer().NextFrames(frame, 4)) {
+    EXPECT_EQ(next, Moved(frame, 1)) << "after frame " << frame;
+    frame = next;
+  }
+  RecordProperty("activation_cycles", kRounds * (kQuickCyclesPerRound + 1));
+  RecordProperty("cycles_ms", static_cast<int>(took.count()));
+  RecordProperty("tick_before_ms", static_cast<int>(before.count()));
+  RecordProperty("tick_after_ms", static_cast<int>(after.count()));
+}
+
+}  // namespace
+}  // namespace quillmont::e2e

@@ -1,0 +1,183 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/support/E2eFailure.h"
+#include "tests/e2e/support/FakeInput.h"
+#include "tests/e2e/support/FrameIndex.h"
+#include "tests/e2e/support/ProcessStatus.h"
+#include "tests/e2e/support/ViewerTest.h"
+
+namespace quillmont::e2e {
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kFloodSize = 10'000;
+// The bottom-right visible pixel: DelayCount about 6.85 million, the slowest pace inside the
+// window (about 0.7 s a tick), so that a whole flood fits between two pumps.
+constexpr Point kSlowCorner{509, 383};
+constexpr int kAttempts = 3;
+
+enum class Flood { kKeys, kScrubMoves };
+
+struct FloodCase {
+  const char* name;
+  Flood flood;
+  std::vector<std::string> keys;  // repeated in turn up to the flood's size; the last one acts
+  std::vector<int> next;          // the frames that follow, as cam positions from the shown one
+  bool stops;
+};
+
+void PrintTo(const FloodCase& c, std::ostream* out) { *out << c.name; }
+
+const FloodCase kFloodCases[] = {
+    // The start run takes a step key as one step and then stands. Keypad keys need no Shift, so
+    // a flood of them is half the X events, quicker to send within one tick.
+    {"StepKeysEndingWithStepForward", Flood::kKeys, {"KP_Divide", "KP_Multiply"}, {1}, true},
+    {"StepKeysEndingWithStepBack", Flood::kKeys, {"KP_Multiply", "KP_Divide"}, {-1}, true},
+    // A forward command moves two on its tick and one on each after; taken twice, it would
+    // move two again.
+    {"ForwardKeys", Flood::kKeys, {"KP_Add"}, {2, 3}, false},
+    // In mouse mode 1 each move sets a step; sideways moves keep the height, so every one of them
+    // is a step forward, and only the pump that delivers them decides how many steps are taken.
+    {"SidewaysMovesInScrubMode", Flood::kScrubMoves, {}, {1}, true},
+};
+
+std::vector<std::string> KeyFlood(const std::vector<std::string>& pattern) {
+  std::vector<std::string> keys;
+  keys.reserve(kFloodSize);
+  for (int i = 0; i < kFloodSize; ++i) keys.push_back(pattern[i % pattern.size()]);
+  return keys;
+}
+
+std::vector<Point> SidewaysFlood(int row) {
+  std::vector<Point> points;
+  points.reserve(kFloodSize);
+  for (int i = 0; i < kFloodSize; ++i) points.push_back({300 + i % 2, row});
+  return points;
+}
+
+long ResidentKiB(Viewer& viewer) {
+  const std::optional<ProcessStatus> status = ReadProcessStatus(viewer.process().pid());
+  if (!status) throw E2eFailure("the viewer has ended");
+  return status->residentKiB;
+}
+
+using Floods = ViewerTestWithParam<FloodCase>;
+
+TEST_P(Floods, WithinOneTickGiveAtMostOneStepAndLeaveTheViewerResponsive) {
+  const FloodCase& c = GetParam();
+  FakeInput input(server().display());
+  Duration patience{};
+  Duration sent{};
+  long before = 0;
+  int from = -1;
+  // A flood that took longer than half a tick to send may have met two pumps, and what follows
+  // would prove nothing; on a machine that busy the case starts over with a fresh viewer.
+  for (int attempt = 1;; ++attempt) {
+    // A busy machine stretches every tick alike; the waits below scale with the start tick.
+    patience = 20 * MeasureTick() + 2000ms;
+    viewer().MovePointer(kSlowCorner.x, kSlowCorner.y);
+    if (c.flood == Flood::kScrubMoves) viewer().Click();  // mode 1 keeps the pace until a move
+    MeasureTick(2, patience);  // the slow pace holds from the second tick after the move
+    before = ResidentKiB(viewer());
+
+    // The flood goes out right after a new frame appears: a whole tick lies ahead of the pump.
+    from = viewer().WaitForChange(viewer().Frame(), patience);
+    const auto shown = Clock::now();
+    if (c.flood == Flood::kKeys) {
+      input.Keys(KeyFlood(c.keys));
+    } else {
+      input.Moves(viewer().window(), SidewaysFlood(kSlowCorner.y));
+    }
+    sent = std::chrono::duration_cast<Duration>(Clock::now() - shown);
+    if (sent < tick_ / 2) break;
+    ASSERT_LT(attempt, kAttempts) << "the flood took " << sent.count() << " ms to send, more than "
+                                  << "half the tick of " << tick_.count() << " ms, every time";
+    TearDown();
+    SetUp();
+  }
+
+  std::vector<int> expected;
+  for (const int phase : c.next) expected.push_back(Moved(from, phase));
+  std::vector<int> seen;
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    seen.push_back(viewer().WaitForChange(seen.empty() ? from : seen.back(), patience));
+  }
+  EXPECT_EQ(seen, expected) << "from frame " << from;
+  if (c.stops) {
+    EXPECT_EQ(viewer().ChangeWithin(seen.back(), StillFor(tick_)), std::nullopt)
+        << "should stand on " << seen.back();
+  }
+
+  // Still responsive: a space press after the flood changes the lift within a couple of ticks
+  // (of the slow pace; mode 1 moves set a faster one).
+  const auto asked = Clock::now();
+  input.Keys({"space"});
+  const std::optional<int> lifted = WaitForLift(1, 3 * tick_ + 1000ms);
+  EXPECT_TRUE(lifted.has_value()) << "no frame of lift setting 1 after the space press";
+  const auto reaction = std::chrono::duration_cast<Duration>(Clock::now() - asked);
+  const long after = ResidentKiB(viewer());
+
+  RecordProperty("tick_ms", static_cast<int>(tick_.count()));
+  RecordProperty("flood_send_ms", static_cast<int>(sent.count()));
+  RecordProperty("space_reaction_ms", static_cast<int>(reaction.count()));
+  RecordProperty("rss_before_kib", static_cast<int>(before));
+  RecordProperty("rss_after_kib", static_cast<int>(after));
+}
+
+INSTANTIATE_TEST_SUITE_P(, Floods, ::testing::ValuesIn(kFloodCases),
+                         [](const ::testing::TestParamInfo<FloodCase>& param) {
+                           return param.param.name;
+                         });
+
+using FloodMemory = ViewerTest;
+
+// Each round is 10,000 key presses and releases and 10,000 pointer moves: 30,000 X events. The
+// first round lets the allocator and Qt's queues grow to what a flood needs; after it the resident
+// size must stay within kGrowthBoundKiB over the remaining six: 180,000 events, so a leak of
+// 12 bytes per event would break it. Without a leak the size wanders by about 1 MiB as the
+// allocator takes and gives back pages.
+constexpr int kRounds = 7;
+constexpr long kGrowthBoundKiB = 2048;
+
+TEST_F(FloodMemory, RepeatedFloodsLeaveResidentMemoryFlat) {
+  FakeInput input(server().display());
+  // X = 0 on the picture box's left edge: DelayCount 0, and every move of the flood keeps it so.
+  viewer().MovePointer(2, 100);
+  std::vector<Point> moves;
+  for (int i = 0; i < kFloodSize; ++i) moves.push_back({2, 100 + i % 2});
+  const std::vector<std::string> keys = KeyFlood({"asterisk", "slash"});
+
+  std::vector<long> resident = {ResidentKiB(viewer())};
+  for (int round = 0; round < kRounds; ++round) {
+    input.Keys(keys);
+    input.Moves(viewer().window(), moves);
+    // The space press goes after the flood, so once its lift change shows, the flood is handled.
+    const int still = viewer().WaitUntilStill(300ms);
+    input.Keys({"space"});
+    const int lifted = viewer().WaitForChange(still);
+    EXPECT_EQ(PhaseOf(lifted), PhaseOf(still)) << "round " << round;
+    resident.push_back(ResidentKiB(viewer()));
+  }
+
+  std::string table;
+  for (std::size_t i = 0; i < resident.size(); ++i) {
+    if (i > 0) table += ' ';
+    table += std::to_string(resident[i]);
+    RecordProperty("rss_kib_" + std::to_string(i), static_cast<int>(resident[i]));
+  }
+  EXPECT_LE(resident.back() - resident[1], kGrowthBoundKiB)
+      << "resident KiB before and after each round: " << table;
+  std::printf("resident KiB before and after each round: %s\n", table.c_str());
+}
+
+}  // namespace
+}  // namespace quillmont::e2e
