@@ -1,5 +1,6 @@
 #include "app/FrameSet.h"
 
+#include <atomic>
 #include <exception>
 #include <thread>
 
@@ -9,9 +10,10 @@ namespace quillmont {
 
 namespace {
 
-// The machine's second core decodes every other frame while the first does the rest: start-up
-// waits for all 36 before the window shows.
-constexpr int kDecodeThreads = 2;
+// A second thread shares the decoding: start-up waits for all 36 before the window shows. They
+// take frames one at a time from a common counter, so a helper that a busy machine leaves
+// waiting for a core holds up at most the one frame it has in hand.
+constexpr int kHelperThreads = 1;
 
 }  // namespace
 
@@ -19,8 +21,9 @@ FrameSet::FrameSet()
     : arena_(kImageHolderCount, ImageHolder::kFrameBytes),
       holders_(static_cast<std::size_t>(kImageHolderCount)) {
   std::vector<std::exception_ptr> errors(holders_.size());
-  auto decode = [this, &errors](int first) {
-    for (int holder = first; holder <= kImageHolderCount; holder += kDecodeThreads) {
+  std::atomic<int> nextHolder{1};
+  auto decode = [this, &errors, &nextHolder] {
+    for (int holder = nextHolder++; holder <= kImageHolderCount; holder = nextHolder++) {
       const auto slot = static_cast<std::size_t>(holder - 1);
       try {
         holders_[slot] = std::make_unique<ImageHolder>(holder, EncodedFrameOfHolder(holder),
@@ -31,8 +34,8 @@ FrameSet::FrameSet()
     }
   };
   std::vector<std::jthread> helpers;
-  for (int first = 2; first <= kDecodeThreads; ++first) helpers.emplace_back(decode, first);
-  decode(1);
+  for (int helper = 0; helper < kHelperThreads; ++helper) helpers.emplace_back(decode);
+  decode();
   helpers.clear();  // joins
   for (const std::exception_ptr& error : errors) {
     if (error) std::rethrow_exception(error);

@@ -8,8 +8,8 @@
 
 namespace quillmont {
 
-// The 36 image holders with their frames decoded into one arena, decoded on two threads. The
-// arena is declared first so that it outlives the holders' pictures over it.
+// The 36 image holders with their frames decoded into one arena, on two threads. The arena is
+// declared first so that it outlives the holders' pictures over it.
 class FrameSet {
  public:
   // Throws FrameDecodeError naming the first unusable frame in holder order.

@@ -1,0 +1,98 @@
+// The image holders: frames decoded on two threads into one arena land in the right holder, stay
+// in the arena (no copy of their own), and an unusable frame is named in the error.
+#include <gtest/gtest.h>
+#include <turbojpeg.h>
+
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "app/FrameArena.h"
+#include "app/FrameSet.h"
+#include "app/ImageHolder.h"
+#include "frames/EmbeddedFrames.h"
+
+namespace quillmont {
+namespace {
+
+TEST(FrameSet, EachHolderHoldsItsOwnFrameInsideTheArena) {
+  const FrameSet frames;
+  const std::uint8_t* first = frames.Image(1).picture().image.constBits();
+  EXPECT_EQ(reinterpret_cast<std::uintptr_t>(first) % (std::uintptr_t{2} << 20), 0u)
+      << "the arena is not on a huge-page boundary";
+  for (int holder = 1; holder <= kImageHolderCount; ++holder) {
+    const QImage& held = frames.Image(holder).picture().image;
+    // Packed one after another: a holder whose picture detached into memory of its own would
+    // double the frames' memory.
+    EXPECT_EQ(held.constBits(), first + static_cast<std::size_t>(holder - 1) *
+                                            ImageHolder::kFrameBytes)
+        << "Image" << holder;
+    // Decoded alone, the same frame: the two threads put every frame in its own holder.
+    const ImageHolder alone(holder, EncodedFrameOfHolder(holder));
+    EXPECT_TRUE(held == alone.picture().image) << "Image" << holder;
+  }
+}
+
+// A JFIF file of the given size, encoded here.
+std::vector<std::uint8_t> EncodedPicture(int width, int height) {
+  std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width * height * 3), 128);
+  tjhandle encoder = tjInitCompress();
+  unsigned char* jpeg = nullptr;
+  unsigned long size = 0;
+  tjCompress2(encoder, pixels.data(), width, 0, height, TJPF_RGB, &jpeg, &size, TJSAMP_420, 75,
+              0);
+  std::vector<std::uint8_t> bytes(jpeg, jpeg + size);
+  tjFree(jpeg);
+  tjDestroy(encoder);
+  return bytes;
+}
+
+struct BadFrame {
+  const char* name;
+  std::vector<std::uint8_t> (*bytes)();
+  const char* why;  // the part of the message after the frame's name
+};
+
+const BadFrame kBadFrames[] = {
+    {"NotAJpeg", [] { return std::vector<std::uint8_t>(64, 0x42); }, "cannot be decoded: "},
+    {"Truncated",
+     [] {
+       const auto whole = EncodedFrameOfHolder(8);
+       return std::vector<std::uint8_t>(whole.begin(), whole.begin() + 2000);
+     },
+     "cannot be decoded: "},
+    {"WrongSize", [] { return EncodedPicture(64, 48); }, "is 64 x 48 pixels, not 512 x 384"},
+};
+
+void PrintTo(const BadFrame& frame, std::ostream* out) { *out << frame.name; }
+
+class BadFrameTest : public testing::TestWithParam<BadFrame> {};
+
+std::string MessageOf(auto&& decode) {
+  try {
+    decode();
+  } catch (const FrameDecodeError& error) {
+    return error.what();
+  }
+  return "no error";
+}
+
+TEST_P(BadFrameTest, IsRefusedNamingTheFrameAndHolder) {
+  const std::vector<std::uint8_t> bytes = GetParam().bytes();
+  const std::string expected = std::string("frame 7 (Image8) ") + GetParam().why;
+  FrameArena arena(1, ImageHolder::kFrameBytes);
+  for (const std::string& message :
+       {MessageOf([&] { ImageHolder holder(8, bytes); }),
+        MessageOf([&] { ImageHolder holder(8, bytes, arena.Frame(0)); })}) {
+    EXPECT_EQ(message.substr(0, expected.size()), expected) << message;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(ImageHolder, BadFrameTest, testing::ValuesIn(kBadFrames),
+                         [](const testing::TestParamInfo<BadFrame>& row) {
+                           return std::string(row.param.name);
+                         });
+
+}  // namespace
+}  // namespace quillmont
