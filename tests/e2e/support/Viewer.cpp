@@ -102,17 +102,19 @@ class ChannelOf {
   unsigned long maximum_;
 };
 
-std::vector<std::string> ViewerCommand() {
+std::vector<std::string> ViewerCommand(const std::string& program) {
   // Decoding the frames takes a while; done before the viewer starts, it cannot make the first
   // grabs late.
   FrameCatalog::Embedded();
-  return {QUILLMONT_E2E_VIEWER};
+  return {program};
 }
 
 }  // namespace
 
-Viewer::Viewer(XServer& server)
-    : server_(server), process_(ViewerCommand(), server.ClientEnvironment()) {
+Viewer::Viewer(XServer& server) : Viewer(server, QUILLMONT_E2E_VIEWER) {}
+
+Viewer::Viewer(XServer& server, const std::string& program)
+    : server_(server), process_(ViewerCommand(program), server.ClientEnvironment()) {
   FindWindow();
   // The first activation starts the loop, which shows frame 0 and then runs.
   const auto deadline = Clock::now() + kStartTimeout;

@@ -24,6 +24,8 @@ class Viewer {
  public:
   // Starts the viewer and returns once its window is mapped and shows a frame.
   explicit Viewer(XServer& server);
+  // The same with another build of it, such as one with sanitizers.
+  Viewer(XServer& server, const std::string& program);
   Viewer(const Viewer&) = delete;
   Viewer& operator=(const Viewer&) = delete;
   ~Viewer();
