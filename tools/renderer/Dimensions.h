@@ -52,24 +52,27 @@ constexpr double kDiscBack = -14.5;
 // Lever: two arms, a bridge between them, a boss across the foot (its own frame: origin at the
 // boss' centre, y toward the bridge, z along the world's z).
 constexpr double kBossRadius = 4.5;
-constexpr double kBossFront = -12.0;  // through the cradle, flush with the member's back
-constexpr double kBossBack = 16.0;
+constexpr double kBossFront = -12.0;  // the front hub reaches back through the cradle
+constexpr double kBossBack = 16.0;    // the back hub ends with the back arm; no pin crosses the
+                                      // fork, so the stem and the collar pass between the hubs
 constexpr double kArmThickness = 2.0;
 constexpr double kBridgeReach = 24.0;  // from the boss' centre to the middle of the bridge's face
-constexpr double kFrontArm = 3.0;     // z of the arm nearer the cam disc
-constexpr double kBackArm = 14.0;     // z of the other arm; the link passes between them
+constexpr double kFrontArm = -1.5;    // z of the arm nearer the cam disc
+constexpr double kBackArm = 14.0;     // z of the other arm; the link, and in setting 2 the
+                                      // collar, pass between them
 
 // Crescent, drawn in the lever's frame at setting 0: its convex side (an arc) on the cam, its
 // concave side on the lever's heel, about which it tilts to stay on the cam.
-constexpr double kCrescentFront = -1.0;
-constexpr double kCrescentBack = 7.0;
+constexpr double kCrescentFront = 0.5;  // against the front arm's face
+constexpr double kCrescentBack = 7.5;
 constexpr Vec2 kCrescentOuterCentre = {-15, 0.9};
 constexpr double kCrescentOuterRadius = 40.63;
 constexpr Vec2 kCrescentInnerCentre = {-22, 0.9};
 constexpr double kCrescentInnerRadius = 38;
-constexpr double kCrescentTop = 27.0;     // its ends, as heights in the lever's frame
+constexpr double kCrescentTop = 21.0;     // its ends, as heights in the lever's frame
 constexpr double kCrescentBottom = 1.0;
 constexpr Vec2 kHeelPivot = {14.2, 12.0};  // where the heel holds the crescent
+constexpr double kHeelKnobRadius = 2.0;
 
 // Cam: shaft and disc on world z through this point. The end face stands 3 px below (483, 212)
 // so that the keyway's notch, turning 30 deg a step, passes the notch points within 7 px.

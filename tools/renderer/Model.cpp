@@ -91,17 +91,30 @@ Profile NotchedDiscOutline() {
   return p;
 }
 
-// One arm of the lever's fork: round at the boss and at the top. The arm nearer the cam has a
-// heel that carries the crescent.
-Profile ArmOutline(double reach, bool heel) {
+// One arm of the lever's fork: round at the boss and at the top.
+Profile ArmOutline(double reach) {
   Profile p;
   p.MoveTo({6, 0}).LineTo({4, 6});
-  if (heel) p.LineTo({15.1, 9}).LineTo({13.3, 15}).LineTo({4, 17});
   p.LineTo({4, reach + 2})
       .Arc({0, reach + 2}, kPi, kArcSegments / 2)
       .LineTo({-4, 6})
       .LineTo({-6, 0})
       .Arc({0, 0}, kPi, kArcSegments / 2);
+  return p;
+}
+
+// The heel on the front arm: a web out to a round knob whose crown is the crescent's pivot, so
+// the crescent rocks on it without cutting in. It stands as deep as the crescent.
+Profile HeelOutline() {
+  const Vec2 inward{kCrescentInnerCentre.x - kHeelPivot.x, kCrescentInnerCentre.y - kHeelPivot.y};
+  const double len = std::hypot(inward.x, inward.y);
+  const Vec2 knob = kHeelPivot + inward * (kHeelKnobRadius / len);
+  const double crown = std::atan2(-inward.y, -inward.x);
+  Profile p;
+  p.MoveTo({3, 9.5})
+      .LineTo(knob + Polar(kHeelKnobRadius, crown - 0.6 * kPi))
+      .Arc(knob, 1.2 * kPi, kArcSegments / 2)
+      .LineTo({3, 14.5});
   return p;
 }
 
@@ -191,10 +204,12 @@ Model BuildModel() {
 
   m[kLever].name = "lever";
   m[kLever].finishes = {kCopper, kCopper};
-  m[kLever].solids.push_back(Make<Cylinder>(kBossRadius, kBossFront, kBossBack));
-  m[kLever].solids.push_back(Make<Prism>(ArmOutline(reach, true), kFrontArm, kFrontArm + kArmThickness));
-  m[kLever].solids.push_back(Make<Prism>(ArmOutline(reach, false), kBackArm, kBackArm + kArmThickness));
+  m[kLever].solids.push_back(Make<Cylinder>(kBossRadius, kBossFront, kFrontArm + kArmThickness));
+  m[kLever].solids.push_back(Make<Cylinder>(kBossRadius, kBackArm, kBossBack));
+  m[kLever].solids.push_back(Make<Prism>(ArmOutline(reach), kFrontArm, kFrontArm + kArmThickness));
+  m[kLever].solids.push_back(Make<Prism>(ArmOutline(reach), kBackArm, kBackArm + kArmThickness));
   m[kLever].solids.push_back(Make<Prism>(BridgeOutline(reach), kFrontArm + kArmThickness, kBackArm));
+  m[kLever].solids.push_back(Make<Prism>(HeelOutline(), kFrontArm, kCrescentBack));
 
   m[kCrescent].name = "crescent";
   m[kCrescent].finishes = {kCopper, kCopper};
