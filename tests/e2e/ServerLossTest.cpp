@@ -5,6 +5,7 @@
 #include <chrono>
 #include <optional>
 #include <ostream>
+#include <string>
 #include <thread>
 
 #include "tests/e2e/support/ProcessStatus.h"
@@ -59,7 +60,9 @@ TEST_P(ServerLoss, EndsTheProgramWithAFailureStatus) {
   // An ending of its own, not a crash: a non-zero exit status with a message.
   EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) != 0)
       << DescribeWaitStatus(*status) << "; stderr: " << viewer.process().Stderr();
-  EXPECT_NE(viewer.process().Stderr(), "");
+  // Qt's own line or the program's, both about the lost connection.
+  EXPECT_NE(viewer.process().Stderr().find("connection"), std::string::npos)
+      << viewer.process().Stderr();
   // Reaped: no zombie of ours and nothing left running under that pid.
   EXPECT_FALSE(ProcessListed(pid));
   RecordProperty("ended_after_ms", static_cast<int>(took.count()));
