@@ -13,7 +13,7 @@ namespace {
                          std::to_string(holder) + ") " + why);
 }
 
-// Decodes into kFrameBytes at `pixels`, rows packed; an empty string if all went well, else why not.
+// Decodes into kFrameBytes at `pixels`, rows packed. Returns why it failed, or an empty string.
 std::string Decode(std::span<const std::uint8_t> jpeg, std::uint8_t* pixels) {
   tjhandle decoder = tjInitDecompress();
   if (decoder == nullptr) return "cannot be decoded: no JPEG decoder";
@@ -28,8 +28,8 @@ std::string Decode(std::span<const std::uint8_t> jpeg, std::uint8_t* pixels) {
   } else if (width != ImageHolder::kWidth || height != ImageHolder::kHeight) {
     error =
         "is " + std::to_string(width) + " x " + std::to_string(height) + " pixels, not 512 x 384";
-  } else if (tjDecompress2(decoder, jpeg.data(), static_cast<unsigned long>(jpeg.size()),
-                           pixels, ImageHolder::kWidth, ImageHolder::kWidth * 4, ImageHolder::kHeight,
+  } else if (tjDecompress2(decoder, jpeg.data(), static_cast<unsigned long>(jpeg.size()), pixels,
+                           ImageHolder::kWidth, ImageHolder::kWidth * 4, ImageHolder::kHeight,
                            TJPF_BGRX, 0) != 0) {
     // BGRX bytes are exactly QImage's RGB32 layout on a little-endian machine: no conversion.
     // Even a warning means a damaged frame here: ours are all complete baseline files.

@@ -52,9 +52,8 @@ std::vector<Patch> FramePatches() {
   tjhandle decoder = tjInitDecompress();
   for (int holder = 1; holder <= kImageHolderCount; ++holder) {
     const auto jpeg = EncodedFrameOfHolder(holder);
-    if (tjDecompress2(decoder, jpeg.data(), static_cast<unsigned long>(jpeg.size()),
-                      pixels.data(), kFrameWidth, kFrameWidth * 4, kFrameHeight, TJPF_BGRX,
-                      0) != 0) {
+    if (tjDecompress2(decoder, jpeg.data(), static_cast<unsigned long>(jpeg.size()), pixels.data(),
+                      kFrameWidth, kFrameWidth * 4, kFrameHeight, TJPF_BGRX, 0) != 0) {
       std::fprintf(stderr, "start driver: frame %d does not decode\n", holder - 1);
       std::exit(2);
     }

@@ -25,8 +25,8 @@ TEST(FrameSet, EachHolderHoldsItsOwnFrameInsideTheArena) {
     const QImage& held = frames.Image(holder).picture().image;
     // Packed one after another: a holder whose picture detached into memory of its own would
     // double the frames' memory.
-    EXPECT_EQ(held.constBits(), first + static_cast<std::size_t>(holder - 1) *
-                                            ImageHolder::kFrameBytes)
+    EXPECT_EQ(held.constBits(),
+              first + static_cast<std::size_t>(holder - 1) * ImageHolder::kFrameBytes)
         << "Image" << holder;
     // Decoded alone, the same frame: the two threads put every frame in its own holder.
     const ImageHolder alone(holder, EncodedFrameOfHolder(holder));
@@ -40,8 +40,7 @@ std::vector<std::uint8_t> EncodedPicture(int width, int height) {
   tjhandle encoder = tjInitCompress();
   unsigned char* jpeg = nullptr;
   unsigned long size = 0;
-  tjCompress2(encoder, pixels.data(), width, 0, height, TJPF_RGB, &jpeg, &size, TJSAMP_420, 75,
-              0);
+  tjCompress2(encoder, pixels.data(), width, 0, height, TJPF_RGB, &jpeg, &size, TJSAMP_420, 75, 0);
   std::vector<std::uint8_t> bytes(jpeg, jpeg + size);
   tjFree(jpeg);
   tjDestroy(encoder);
