@@ -49,8 +49,8 @@ constexpr double kDiscRadius = 7.0;
 constexpr double kDiscFront = -12.0;
 constexpr double kDiscBack = -14.5;
 
-// Lever: two arms, a bridge between them, a boss across the foot (its own frame: origin at the
-// boss' centre, y toward the bridge, z along the world's z).
+// Lever: two arms, a bridge between them, a boss at the foot, one hub on each arm (its own frame:
+// origin at the boss' centre, y toward the bridge, z along the world's z).
 constexpr double kBossRadius = 4.5;
 constexpr double kBossFront = -12.0;  // the front hub reaches back through the cradle
 constexpr double kBossBack = 16.0;    // the back hub ends with the back arm; no pin crosses the

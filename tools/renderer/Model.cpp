@@ -18,6 +18,8 @@ namespace {
 using namespace dim;
 constexpr double kPi = std::numbers::pi;
 constexpr int kArcSegments = 48;  // per half turn: finer than a pixel at these sizes
+constexpr double kArchSpring = 8;     // the fork's arched top springs this far above the link's tip
+constexpr double kArchClearance = 5;  // the arch clears the link's top by this much at any tilt
 
 // Finishes, tuned until the decoded frames show the wanted colours.
 //                                red    green  blue  ambient diffuse specular shine grain
@@ -28,7 +30,7 @@ constexpr Finish kCollarTaupe {193.0, 174.0, 135.0, 0.36, 0.64,  20.0,  8.0,  0.
 constexpr Finish kCollarRim   {205.0, 190.0, 160.0, 0.50, 0.50,   0.0,  1.0,  0.0};
 constexpr Finish kLinkBlue    {125.0, 200.0, 230.0, 0.66, 0.40,  60.0, 20.0,  0.0};
 constexpr Finish kOliveGold   {156.0, 136.0,  62.0, 0.50, 0.56,   0.0,  1.0,  0.0};
-constexpr Finish kCopper      {235.0, 177.0, 112.0, 0.60, 0.20,  15.0, 12.0, 30.0};
+constexpr Finish kCopper      {235.0, 177.0, 112.0, 0.60, 0.20,  15.0, 12.0, 26.0};
 constexpr Finish kRoseCopper  {255.0, 225.0, 218.0, 0.60, 0.45,  20.0, 10.0, 20.0};
 constexpr Finish kCamFace     {177.0, 167.0, 167.0, 0.60, 0.40,   0.0,  1.0,  0.0};
 constexpr Finish kCamSide     {175.0, 160.0, 165.0, 0.22, 0.78,  25.0, 10.0,  0.0};
@@ -95,8 +97,8 @@ Profile NotchedDiscOutline() {
 Profile ArmOutline(double reach) {
   Profile p;
   p.MoveTo({6, 0}).LineTo({4, 6});
-  p.LineTo({4, reach + 2})
-      .Arc({0, reach + 2}, kPi, kArcSegments / 2)
+  p.LineTo({4, reach + kArchSpring})
+      .Arc({0, reach + kArchSpring}, kPi, kArcSegments / 2)
       .LineTo({-4, 6})
       .LineTo({-6, 0})
       .Arc({0, 0}, kPi, kArcSegments / 2);
@@ -119,14 +121,15 @@ Profile HeelOutline() {
 }
 
 // The bridge: an arch over the link between the arms' tops, closed on the far side, where the
-// link's tip rests at (0, reach).
+// link's tip rests at (0, reach) or slides a little up or down.
 Profile BridgeOutline(double reach) {
   Profile p;
   p.MoveTo({0, reach - 4})
       .LineTo({4, reach - 4})
-      .LineTo({4, reach + 2})
-      .Arc({0, reach + 2}, kPi, kArcSegments / 2)
-      .LineTo({0, reach + 2});
+      .LineTo({4, reach + kArchSpring})
+      .Arc({0, reach + kArchSpring}, kPi, kArcSegments / 2)
+      .LineTo({-4, reach + kArchClearance})
+      .LineTo({0, reach + kArchClearance});
   return p;
 }
 
