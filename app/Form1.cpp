@@ -17,7 +17,9 @@ constexpr int kClientHeight = 384;
 const QString Form1::kCaption =
     QStringLiteral("Quillmont         SpaceBar:NextLift   +-/*mouse     ESC to Quit");
 
-Form1::Form1() {
+Form1::Form1() : Form1(std::make_unique<FrameSet>()) {}
+
+Form1::Form1(std::unique_ptr<FrameSet> frames) : images_(std::move(frames)) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(kCaption);
   // A title bar with the caption alone: no system menu, close, minimize or maximize button.
@@ -38,7 +40,7 @@ Form1::Form1() {
 
 Form1::~Form1() = default;
 
-const ImageHolder& Form1::Image(int holder) const { return images_.Image(holder); }
+const ImageHolder& Form1::Image(int holder) const { return images_->Image(holder); }
 
 void Form1::ClearSurface() { update(); }
 

@@ -24,6 +24,8 @@ class Form1 : public QWidget {
 
   // Decodes the 36 frames; throws FrameDecodeError naming the first unusable one.
   Form1();
+  // With frames decoded beforehand, so decoding can overlap connecting to the display.
+  explicit Form1(std::unique_ptr<FrameSet> frames);
   ~Form1() override;
 
   Picture1& picture1() { return *picture1_; }
@@ -54,7 +56,7 @@ class Form1 : public QWidget {
   ActivationFlags activation_;
   PaceUnit pace_;
   QtWindowService service_{*this};
-  FrameSet images_;
+  std::unique_ptr<FrameSet> images_;
   Picture1* picture1_ = nullptr;
   bool reportedFirstActivation_ = false;
   bool active_ = false;
