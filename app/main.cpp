@@ -1,29 +1,3 @@
-#include <unistd.h>
-#include <QApplication>
-#include <cstdio>
-#include <cstdlib>
-#include <future>
-#include <memory>
+#include "app/RunViewer.h"
 
-#include "app/Form1.h"
-#include "app/StartupMessages.h"
-
-int main(int argc, char** argv) {
-  // The program takes no command line; Qt sees only the program name.
-  static int qtArgc = argc > 0 ? 1 : 0;
-  // Decoding needs no display, so it runs beside Qt's connection to it.
-  auto frames =
-      std::async(std::launch::async, [] { return std::make_unique<quillmont::FrameSet>(); });
-  quillmont::StartupMessages messages;
-  QApplication app(qtArgc, argv);
-  messages.Release();
-  try {
-    quillmont::Form1 form(frames.get());
-    QObject::connect(&form, &quillmont::Form1::activated, &form, &quillmont::Form1::Form_Activate);
-    form.show();
-    return QApplication::exec();
-  } catch (const quillmont::FrameDecodeError& error) {
-    std::fprintf(stderr, "quillmont: %s\n", error.what());
-    return 1;
-  }
-}
+int main(int argc, char** argv) { return quillmont::RunViewer(argc, argv); }
