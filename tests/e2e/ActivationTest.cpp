@@ -79,13 +79,29 @@ void Activate(Display* display, Window window) {
 constexpr int kRounds = 5;
 constexpr int kQuickCyclesPerRound = 200;
 
-using LaterActivations = ViewerTest;
+constexpr int kTimedTicks = 5;
+
+class LaterActivations : public ViewerTest {
+ protected:
+  // The mean tick over `kTimedTicks` frame changes, each of which must be one position forward: a
+  // single tick timed from grabs is too rough on a busy machine.
+  Duration MeanForwardTick() {
+    int frame = viewer().WaitForChange(viewer().Frame());
+    const auto since = Clock::now();
+    for (int i = 0; i < kTimedTicks; ++i) {
+      const int next = viewer().WaitForChange(frame);
+      EXPECT_EQ(next, Moved(frame, 1)) << "after frame " << frame;
+      frame = next;
+    }
+    return std::chrono::duration_cast<Duration>(Clock::now() - since) / kTimedTicks;
+  }
+};
 
 TEST_F(LaterActivations, RepeatTheStartUpButNeverStartASecondLoop) {
   Display* display = server().display();
   OtherWindow other(display);
   Activate(display, viewer().window());  // the window manager gives a new window the focus
-  const Duration before = MeasureTick();
+  const Duration before = MeanForwardTick();
   const Duration patience = 4 * before + 1000ms;
   int seen = 0;
   const auto start = Clock::now();
@@ -105,15 +121,10 @@ TEST_F(LaterActivations, RepeatTheStartUpButNeverStartASecondLoop) {
   const auto took = std::chrono::duration_cast<Duration>(Clock::now() - start);
   EXPECT_EQ(seen, kRounds) << "activations that put the lift back to 0";
 
-  // One loop at the start pace: one position forward per tick, ticks as long as before.
-  const Duration after = MeasureTick(2);
+  // One loop at the start pace: one position forward per tick, ticks about as long as before.
+  const Duration after = MeanForwardTick();
   EXPECT_LT(after, 3 * before) << "tick before " << before.count() << " ms";
   EXPECT_GT(after, before / 3) << "tick before " << before.count() << " ms";
-  int frame = viewer().Frame();
-  for (const int next : viewer().NextFrames(frame, 4)) {
-    EXPECT_EQ(next, Moved(frame, 1)) << "after frame " << frame;
-    frame = next;
-  }
   RecordProperty("activation_cycles", kRounds * (kQuickCyclesPerRound + 1));
   RecordProperty("cycles_ms", static_cast<int>(took.count()));
   RecordProperty("tick_before_ms", static_cast<int>(before.count()));
