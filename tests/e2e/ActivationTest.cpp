@@ -9,6 +9,7 @@
 
 #include "tests/e2e/support/E2eFailure.h"
 #include "tests/e2e/support/FrameIndex.h"
+#include "tests/e2e/support/ProcessStatus.h"
 #include "tests/e2e/support/ViewerTest.h"
 
 namespace quillmont::e2e {
@@ -81,19 +82,28 @@ constexpr int kQuickCyclesPerRound = 200;
 
 constexpr int kTimedTicks = 5;
 
+struct Tick {
+  Duration wall;
+  double cpuMs;  // the viewer's processor time per tick: the pause is a count, so load-proof
+};
+
 class LaterActivations : public ViewerTest {
  protected:
-  // The mean tick over `kTimedTicks` frame changes, each of which must be one position forward: a
-  // single tick timed from grabs is too rough on a busy machine.
-  Duration MeanForwardTick() {
+  // The mean tick over `kTimedTicks` frame changes, each of which must be one position forward.
+  Tick MeanForwardTick() {
+    const pid_t pid = viewer().process().pid();
     int frame = viewer().WaitForChange(viewer().Frame());
     const auto since = Clock::now();
+    const std::optional<ProcessStatus> start = ReadProcessStatus(pid);
     for (int i = 0; i < kTimedTicks; ++i) {
       const int next = viewer().WaitForChange(frame);
       EXPECT_EQ(next, Moved(frame, 1)) << "after frame " << frame;
       frame = next;
     }
-    return std::chrono::duration_cast<Duration>(Clock::now() - since) / kTimedTicks;
+    const std::optional<ProcessStatus> end = ReadProcessStatus(pid);
+    if (!start || !end) throw E2eFailure("the viewer ended");
+    return {std::chrono::duration_cast<Duration>(Clock::now() - since) / kTimedTicks,
+            1000 * (end->cpuSeconds - start->cpuSeconds) / kTimedTicks};
   }
 };
 
@@ -101,8 +111,8 @@ TEST_F(LaterActivations, RepeatTheStartUpButNeverStartASecondLoop) {
   Display* display = server().display();
   OtherWindow other(display);
   Activate(display, viewer().window());  // the window manager gives a new window the focus
-  const Duration before = MeanForwardTick();
-  const Duration patience = 4 * before + 1000ms;
+  const Tick before = MeanForwardTick();
+  const Duration patience = 4 * before.wall + 1000ms;
   int seen = 0;
   const auto start = Clock::now();
   for (int round = 0; round < kRounds; ++round) {
@@ -114,21 +124,27 @@ TEST_F(LaterActivations, RepeatTheStartUpButNeverStartASecondLoop) {
     }
     Activate(display, other.window());
     // Two pumps: one takes the focus loss, a later one past the delay the deactivation.
-    std::this_thread::sleep_for(3 * before + 200ms);
+    std::this_thread::sleep_for(3 * before.wall + 200ms);
     Activate(display, viewer().window());
     if (WaitForLift(0, patience)) ++seen;
   }
   const auto took = std::chrono::duration_cast<Duration>(Clock::now() - start);
   EXPECT_EQ(seen, kRounds) << "activations that put the lift back to 0";
 
-  // One loop at the start pace: one position forward per tick, ticks about as long as before.
-  const Duration after = MeanForwardTick();
-  EXPECT_LT(after, 3 * before) << "tick before " << before.count() << " ms";
-  EXPECT_GT(after, before / 3) << "tick before " << before.count() << " ms";
+  // One loop at the start pace: one position forward per tick (checked while timing), and the
+  // same processor time per tick as before; wall time would swing with the machine's load.
+  // The last activation may reach the viewer a tick after an earlier one reset the lift; its
+  // start-up shows frame 0 again, so the timing waits until it has passed.
+  std::this_thread::sleep_for(3 * before.wall + 500ms);
+  const Tick after = MeanForwardTick();
+  EXPECT_LT(after.cpuMs, 1.5 * before.cpuMs) << "CPU ms per tick before: " << before.cpuMs;
+  EXPECT_GT(after.cpuMs, before.cpuMs / 1.5) << "CPU ms per tick before: " << before.cpuMs;
   RecordProperty("activation_cycles", kRounds * (kQuickCyclesPerRound + 1));
   RecordProperty("cycles_ms", static_cast<int>(took.count()));
-  RecordProperty("tick_before_ms", static_cast<int>(before.count()));
-  RecordProperty("tick_after_ms", static_cast<int>(after.count()));
+  RecordProperty("tick_before_ms", static_cast<int>(before.wall.count()));
+  RecordProperty("tick_after_ms", static_cast<int>(after.wall.count()));
+  RecordProperty("cpu_tick_before_ms", static_cast<int>(before.cpuMs));
+  RecordProperty("cpu_tick_after_ms", static_cast<int>(after.cpuMs));
 }
 
 }  // namespace
