@@ -34,6 +34,7 @@ FrameSet::FrameSet()
     }
   };
   std::vector<std::jthread> helpers;
+  helpers.reserve(kHelperThreads);
   for (int helper = 0; helper < kHelperThreads; ++helper) helpers.emplace_back(decode);
   decode();
   helpers.clear();  // joins

@@ -22,13 +22,14 @@ std::string Decode(std::span<const std::uint8_t> jpeg, std::uint8_t* pixels) {
   int subsampling = 0;
   int colourspace = 0;
   std::string error;
-  if (tjDecompressHeader3(decoder, jpeg.data(), static_cast<unsigned long>(jpeg.size()), &width,
-                          &height, &subsampling, &colourspace) != 0) {
-    error = std::string("cannot be decoded: ") + tjGetErrorStr2(decoder);
-  } else if (width != ImageHolder::kWidth || height != ImageHolder::kHeight) {
+  const bool headerRead =
+      tjDecompressHeader3(decoder, jpeg.data(), static_cast<unsigned long>(jpeg.size()), &width,
+                          &height, &subsampling, &colourspace) == 0;
+  if (headerRead && (width != ImageHolder::kWidth || height != ImageHolder::kHeight)) {
     error =
         "is " + std::to_string(width) + " x " + std::to_string(height) + " pixels, not 512 x 384";
-  } else if (tjDecompress2(decoder, jpeg.data(), static_cast<unsigned long>(jpeg.size()), pixels,
+  } else if (!headerRead ||
+             tjDecompress2(decoder, jpeg.data(), static_cast<unsigned long>(jpeg.size()), pixels,
                            ImageHolder::kWidth, ImageHolder::kWidth * 4, ImageHolder::kHeight,
                            TJPF_BGRX, 0) != 0) {
     // BGRX bytes are exactly QImage's RGB32 layout on a little-endian machine: no conversion.
@@ -50,7 +51,7 @@ ImageHolder::ImageHolder(int holder, std::span<const std::uint8_t> jpeg) {
 ImageHolder::ImageHolder(int holder, std::span<const std::uint8_t> jpeg, std::uint8_t* pixels) {
   // Over the caller's memory, not owning it; the picture stays read-only from here on, so Qt
   // never detaches it into a copy of its own.
-  picture_.image = QImage(pixels, kWidth, kHeight, kWidth * 4, QImage::Format_RGB32);
+  picture_.image = QImage(pixels, kWidth, kHeight, qsizetype{kWidth} * 4, QImage::Format_RGB32);
   const std::string error = Decode(jpeg, pixels);
   if (!error.empty()) Reject(holder, error);
 }

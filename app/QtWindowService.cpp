@@ -7,7 +7,8 @@
 #include "app/Form1.h"
 
 // Present only in builds with LeakSanitizer; ending with _exit would otherwise skip its check.
-extern "C" void __lsan_do_leak_check() __attribute__((weak));
+extern "C" void __lsan_do_leak_check()  // NOLINT(bugprone-reserved-identifier): the runtime's name
+    __attribute__((weak));
 
 namespace quillmont {
 

@@ -30,13 +30,16 @@ const DecodedFrame& CommittedFrame(int index) {
 
   const std::unique_ptr<void, int (*)(tjhandle)> tj(tjInitDecompress(), tjDestroy);
   int subsampling = 0, colourspace = 0;
-  if (tjDecompressHeader3(tj.get(), frame.bytes.data(), static_cast<unsigned long>(frame.bytes.size()),
-                          &frame.width, &frame.height, &subsampling, &colourspace) != 0) {
+  if (tjDecompressHeader3(tj.get(), frame.bytes.data(),
+                          static_cast<unsigned long>(frame.bytes.size()), &frame.width,
+                          &frame.height, &subsampling, &colourspace) != 0) {
     throw std::runtime_error(path + ": " + tjGetErrorStr2(tj.get()));
   }
-  frame.rgb.resize(static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height) * 3);
+  frame.rgb.resize(static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height) *
+                   3);
   if (tjDecompress2(tj.get(), frame.bytes.data(), static_cast<unsigned long>(frame.bytes.size()),
-                    frame.rgb.data(), frame.width, 0, frame.height, TJPF_RGB, TJFLAG_ACCURATEDCT) != 0) {
+                    frame.rgb.data(), frame.width, 0, frame.height, TJPF_RGB,
+                    TJFLAG_ACCURATEDCT) != 0) {
     throw std::runtime_error(path + ": " + tjGetErrorStr2(tj.get()));
   }
   return cache.emplace(index, std::move(frame)).first->second;

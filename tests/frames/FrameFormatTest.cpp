@@ -25,8 +25,9 @@ std::vector<Segment> HeaderSegments(const std::vector<std::uint8_t>& b, std::siz
   while (i + 4 <= b.size() && b[i] == 0xFF) {
     const std::uint8_t marker = b[i + 1];
     const std::size_t length = static_cast<std::size_t>(b[i + 2] << 8 | b[i + 3]);
-    out.push_back({marker, {b.begin() + static_cast<std::ptrdiff_t>(i + 4),
-                            b.begin() + static_cast<std::ptrdiff_t>(i + 2 + length)}});
+    out.push_back({marker,
+                   {b.begin() + static_cast<std::ptrdiff_t>(i + 4),
+                    b.begin() + static_cast<std::ptrdiff_t>(i + 2 + length)}});
     i += 2 + length;
     if (marker == 0xDA) break;
   }
@@ -51,10 +52,12 @@ TEST_P(FrameFormat, HasTheOneHeaderLayout) {
   const std::vector<Segment> s = HeaderSegments(b, scanStart);
   const std::vector<std::uint8_t> order = {0xE0, 0xDB, 0xDB, 0xC0, 0xC4, 0xC4, 0xC4, 0xC4, 0xDA};
   ASSERT_EQ(s.size(), order.size());
-  for (std::size_t i = 0; i < order.size(); ++i) EXPECT_EQ(s[i].marker, order[i]) << "segment " << i;
+  for (std::size_t i = 0; i < order.size(); ++i)
+    EXPECT_EQ(s[i].marker, order[i]) << "segment " << i;
 
   // APP0: JFIF 1.01, dots per inch, 96 x 96, no thumbnail.
-  EXPECT_EQ(s[0].body, (std::vector<std::uint8_t>{'J', 'F', 'I', 'F', 0, 1, 1, 1, 0, 96, 0, 96, 0, 0}));
+  EXPECT_EQ(s[0].body,
+            (std::vector<std::uint8_t>{'J', 'F', 'I', 'F', 0, 1, 1, 1, 0, 96, 0, 96, 0, 0}));
   // Two 8-bit quantisation tables, 0 then 1; the luminance table's first row (zigzag positions
   // of the first natural row) is Annex K's example scaled to quality 75.
   ASSERT_EQ(s[1].body.size(), 65u);
@@ -63,9 +66,11 @@ TEST_P(FrameFormat, HasTheOneHeaderLayout) {
   EXPECT_EQ(s[2].body[0], 0x01);
   const int zigzagFirstRow[8] = {0, 1, 5, 6, 14, 15, 27, 28};
   const int firstRow[8] = {8, 6, 5, 8, 12, 20, 26, 31};
-  for (int k = 0; k < 8; ++k) EXPECT_EQ(s[1].body[static_cast<std::size_t>(1 + zigzagFirstRow[k])], firstRow[k]);
+  for (int k = 0; k < 8; ++k)
+    EXPECT_EQ(s[1].body[static_cast<std::size_t>(1 + zigzagFirstRow[k])], firstRow[k]);
   // SOF0: 8-bit, 384 lines of 512, Y 2x2 on table 0, Cb and Cr 1x1 on table 1.
-  EXPECT_EQ(s[3].body, (std::vector<std::uint8_t>{8, 1, 128, 2, 0, 3, 1, 0x22, 0, 2, 0x11, 1, 3, 0x11, 1}));
+  EXPECT_EQ(s[3].body,
+            (std::vector<std::uint8_t>{8, 1, 128, 2, 0, 3, 1, 0x22, 0, 2, 0x11, 1, 3, 0x11, 1}));
   // DHT: DC 0, AC 0, DC 1, AC 1, each the typical table (size fixed by the table's contents).
   const std::uint8_t classes[4] = {0x00, 0x10, 0x01, 0x11};
   const std::size_t sizes[4] = {29, 179, 29, 179};

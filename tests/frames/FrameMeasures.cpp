@@ -32,7 +32,8 @@ struct Moments {
     b.cx = sx / n;
     b.cy = sy / n;
     for (int k = 0; k < 3; ++k) b.mean[k] = sc[k] / n;
-    const double vxx = sxx / n - b.cx * b.cx, vyy = syy / n - b.cy * b.cy, vxy = sxy / n - b.cx * b.cy;
+    const double vxx = sxx / n - b.cx * b.cx, vyy = syy / n - b.cy * b.cy,
+                 vxy = sxy / n - b.cx * b.cy;
     const double mid = (vxx + vyy) / 2, diff = std::sqrt((vxx - vyy) * (vxx - vyy) / 4 + vxy * vxy);
     // A filled ellipse with semi-axis a has variance a^2 / 4 along it.
     b.major = 4 * std::sqrt(mid + diff);
@@ -64,7 +65,8 @@ Blob Select(const DecodedFrame& f, Rect area, const PixelTest& test) {
 
 namespace {
 
-Blob FloodInto(const DecodedFrame& f, int x0, int y0, const PixelTest& test, std::vector<bool>& in) {
+Blob FloodInto(const DecodedFrame& f, int x0, int y0, const PixelTest& test,
+               std::vector<bool>& in) {
   Moments m;
   in.assign(static_cast<std::size_t>(f.width * f.height), false);
   std::vector<bool> seen(static_cast<std::size_t>(f.width * f.height), false);
@@ -96,12 +98,14 @@ Blob FloodHalfRim(const DecodedFrame& f, int x0, int y0, const PixelTest& test) 
   std::vector<bool> in;
   Blob inner = FloodInto(f, x0, y0, test, in);
   const auto inside = [&](int x, int y) {
-    return x >= 0 && y >= 0 && x < f.width && y < f.height && in[static_cast<std::size_t>(y * f.width + x)];
+    return x >= 0 && y >= 0 && x < f.width && y < f.height &&
+           in[static_cast<std::size_t>(y * f.width + x)];
   };
   Moments withRing;
   for (int y = 0; y < f.height; ++y) {
     for (int x = 0; x < f.width; ++x) {
-      if (inside(x, y) || inside(x + 1, y) || inside(x - 1, y) || inside(x, y + 1) || inside(x, y - 1)) {
+      if (inside(x, y) || inside(x + 1, y) || inside(x - 1, y) || inside(x, y + 1) ||
+          inside(x, y - 1)) {
         withRing.Add(x, y, f.At(x, y));
       }
     }

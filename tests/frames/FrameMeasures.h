@@ -13,9 +13,9 @@ struct Rect {
 // What a set of pixels shows: how many, where, how spread, in what colour.
 struct Blob {
   int count = 0;
-  double cx = 0, cy = 0;          // centroid
-  double major = 0, minor = 0;    // full axes of the ellipse with the same second moments
-  double minorRiseDeg = 0;        // direction of the short axis, degrees above the horizontal
+  double cx = 0, cy = 0;        // centroid
+  double major = 0, minor = 0;  // full axes of the ellipse with the same second moments
+  double minorRiseDeg = 0;      // direction of the short axis, degrees above the horizontal
   double mean[3] = {0, 0, 0};
   int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
 };

@@ -16,12 +16,13 @@ namespace quillmont::frametest {
 namespace {
 
 constexpr int kPositions = 12;
-constexpr int kSameLevel = 12;     // the compression may move a pixel this far when nothing moved
-constexpr int kMcu = 16;           // a change reaches this far in the compressed picture
+constexpr int kSameLevel = 12;       // the compression may move a pixel this far when nothing moved
+constexpr int kMcu = 16;             // a change reaches this far in the compressed picture
 constexpr int kCamFromColumn = 360;  // the cam never shows further left
 
 bool IsCamGrey(const Rgb& c) {
-  return std::max({c[0], c[1], c[2]}) >= 30 && std::abs(c[0] - c[1]) <= 20 && std::abs(c[1] - c[2]) <= 12;
+  return std::max({c[0], c[1], c[2]}) >= 30 && std::abs(c[0] - c[1]) <= 20 &&
+         std::abs(c[1] - c[2]) <= 12;
 }
 
 // Where the cam shows in any frame of a setting, widened by the compression's reach.
@@ -41,7 +42,8 @@ std::vector<bool> CamZone(int lift) {
       for (int dy = -kMcu; dy <= kMcu; ++dy) {
         for (int dx = -kMcu; dx <= kMcu; ++dx) {
           const int u = x + dx, v = y + dy;
-          if (u >= 0 && v >= 0 && u < 512 && v < 384) zone[static_cast<std::size_t>(v * 512 + u)] = true;
+          if (u >= 0 && v >= 0 && u < 512 && v < 384)
+            zone[static_cast<std::size_t>(v * 512 + u)] = true;
         }
       }
     }
@@ -69,7 +71,9 @@ TEST_P(SeatedFrames, MatchPositionZeroEverywhereButOnTheCam) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Committed, SeatedFrames, testing::Range(0, 3),
-                         [](const testing::TestParamInfo<int>& p) { return "Lift" + std::to_string(p.param); });
+                         [](const testing::TestParamInfo<int>& p) {
+                           return "Lift" + std::to_string(p.param);
+                         });
 
 // At rest a change of lift setting moves the control member, the lever and the crescent only: the
 // head, its ring and the stem up to the member stay put.

@@ -21,10 +21,10 @@ constexpr int kPositions = 12;
 // Frame-wide targets.
 constexpr double kBackgroundShare = 0.71;
 constexpr double kBackgroundTolerance = 0.02;
-constexpr int kBackgroundLevel = 24;      // the compression's ringing next to edges stays below this
+constexpr int kBackgroundLevel = 24;  // the compression's ringing next to edges stays below this
 constexpr Rgb kFaceColour = {188, 224, 214};
-constexpr int kFaceColourTolerance = 3;   // mean of the face
-constexpr int kFacePixelTolerance = 12;   // what counts as a face pixel
+constexpr int kFaceColourTolerance = 3;  // mean of the face
+constexpr int kFacePixelTolerance = 12;  // what counts as a face pixel
 constexpr double kFaceMajor = 136, kFaceMinor = 110, kFaceAxisTolerance = 2.5;
 constexpr double kFaceCentreX = 89.5, kFaceCentreY = 288.5;  // seated
 constexpr double kFaceCentreTolerance = 0.5;
@@ -54,15 +54,15 @@ struct NotchCase {
   double x, y;  // visible centre of the keyway's notch in the shaft's end face
 };
 constexpr NotchCase kNotches[kPositions] = {
-    {0, 500, 186}, {1, 504, 206}, {2, 501, 226}, {3, 494, 244}, {4, 484, 253}, {5, 474, 256},
+    {0, 500, 186}, {1, 504, 206}, {2, 501, 226}, {3, 494, 244}, {4, 484, 253},  {5, 474, 256},
     {6, 466, 244}, {7, 462, 231}, {8, 464, 211}, {9, 466, 185}, {10, 482, 182}, {11, 492, 180},
 };
 
 struct ControlCase {
   int lift;
-  int topRow;           // first row the member reaches
-  double leanDeg;       // its block's long axis, right of vertical
-  int edgeFirstRow;     // a stretch of the block's left edge that nothing passes in front of
+  int topRow;        // first row the member reaches
+  double leanDeg;    // its block's long axis, right of vertical
+  int edgeFirstRow;  // a stretch of the block's left edge that nothing passes in front of
   int edgeLastRow;
   int edgeFromColumn;
 };
@@ -85,14 +85,17 @@ TEST_P(EveryFrame, BackgroundCoversAbout71Percent) {
 
 TEST_P(EveryFrame, HeadFaceIsTheUniformEllipseWhereTheOpeningPutsIt) {
   const double opening = kOpening[GetParam() / kPositions][GetParam() % kPositions];
-  const double wantX = kFaceCentreX + kOpeningDx * opening, wantY = kFaceCentreY + kOpeningDy * opening;
+  const double wantX = kFaceCentreX + kOpeningDx * opening,
+               wantY = kFaceCentreY + kOpeningDy * opening;
   // The face is read as the region around its centre, apart from the stem's highlight behind it.
-  const Blob face = FloodHalfRim(CommittedFrame(GetParam()), static_cast<int>(wantX),
-                          static_cast<int>(wantY), [](int, int, const Rgb& c) {
-                            return MaxChannelDifference(c, kFaceColour) <= kFacePixelTolerance;
-                          });
+  const Blob face =
+      FloodHalfRim(CommittedFrame(GetParam()), static_cast<int>(wantX), static_cast<int>(wantY),
+                   [](int, int, const Rgb& c) {
+                     return MaxChannelDifference(c, kFaceColour) <= kFacePixelTolerance;
+                   });
   ASSERT_GT(face.count, 1000);
-  for (int k = 0; k < 3; ++k) EXPECT_NEAR(face.mean[k], kFaceColour[static_cast<std::size_t>(k)], kFaceColourTolerance);
+  for (int k = 0; k < 3; ++k)
+    EXPECT_NEAR(face.mean[k], kFaceColour[static_cast<std::size_t>(k)], kFaceColourTolerance);
   EXPECT_NEAR(face.major, kFaceMajor, kFaceAxisTolerance);
   EXPECT_NEAR(face.minor, kFaceMinor, kFaceAxisTolerance);
   EXPECT_NEAR(face.minorRiseDeg, kStemRiseDeg, kStemRiseTolerance) << "short axis along the stem";
@@ -103,7 +106,8 @@ TEST_P(EveryFrame, HeadFaceIsTheUniformEllipseWhereTheOpeningPutsIt) {
 // Inside the end face's outline: an ellipse of the given half-axes about a centre, its long axis
 // leaning right like the cam axis' fall (grow < 0 shrinks it).
 bool InsideEndFace(int x, int y, double cx, double cy, double grow) {
-  const double c = std::cos(kCamFaceLeanDeg * kRadPerDeg), s = std::sin(kCamFaceLeanDeg * kRadPerDeg);
+  const double c = std::cos(kCamFaceLeanDeg * kRadPerDeg),
+               s = std::sin(kCamFaceLeanDeg * kRadPerDeg);
   const double dx = x - cx, dy = y - cy;
   const double u = (dx * c + dy * s) / (kCamFaceWidth / 2 + grow);
   const double v = (-dx * s + dy * c) / (kCamFaceHeight / 2 + grow);
@@ -122,7 +126,8 @@ Blob EndFaceOutline(int lift) {
     const DecodedFrame& f = CommittedFrame(lift * kPositions + p);
     for (int y = 0; y < f.height; ++y) {
       for (int x = 0; x < f.width; ++x) {
-        if (InsideEndFace(x, y, kCamFaceCentreX, kCamFaceCentreY, kCamFaceReach) && IsCamFace(f.At(x, y))) {
+        if (InsideEndFace(x, y, kCamFaceCentreX, kCamFaceCentreY, kCamFaceReach) &&
+            IsCamFace(f.At(x, y))) {
           ++votes[static_cast<std::size_t>(y * 512 + x)];
         }
       }
@@ -135,13 +140,14 @@ Blob EndFaceOutline(int lift) {
 
 TEST_P(EveryFrame, CamEndFaceColourAndKeywayNotch) {
   const DecodedFrame& f = CommittedFrame(GetParam());
-  const Blob face = Flood(f, static_cast<int>(kCamFaceCentreX), static_cast<int>(kCamFaceCentreY),
-                          [&](int x, int y, const Rgb& c) {
-                            return InsideEndFace(x, y, kCamFaceCentreX, kCamFaceCentreY, kCamFaceReach) &&
-                                   IsCamFace(c);
-                          });
+  const Blob face = Flood(
+      f, static_cast<int>(kCamFaceCentreX), static_cast<int>(kCamFaceCentreY),
+      [&](int x, int y, const Rgb& c) {
+        return InsideEndFace(x, y, kCamFaceCentreX, kCamFaceCentreY, kCamFaceReach) && IsCamFace(c);
+      });
   ASSERT_GT(face.count, 1500) << "no end face at (483, 212)";
-  for (int k = 0; k < 3; ++k) EXPECT_NEAR(face.mean[k], kCamFaceColour[static_cast<std::size_t>(k)], kCamFaceColourTolerance);
+  for (int k = 0; k < 3; ++k)
+    EXPECT_NEAR(face.mean[k], kCamFaceColour[static_cast<std::size_t>(k)], kCamFaceColourTolerance);
 
   // The notch: pixels inside the face's outline that are not its colour, leaving out the rim's
   // anti-aliased ring (a pixel counts only when its eight neighbours are not face colour either).
@@ -151,12 +157,15 @@ TEST_P(EveryFrame, CamEndFaceColourAndKeywayNotch) {
     if (!InsideEndFace(x, y, cx, cy, -2)) return false;
     for (int dy = -1; dy <= 1; ++dy) {
       for (int dx = -1; dx <= 1; ++dx) {
-        if (IsCamFace(f.At(std::clamp(x + dx, 0, f.width - 1), std::clamp(y + dy, 0, f.height - 1)))) return false;
+        if (IsCamFace(
+                f.At(std::clamp(x + dx, 0, f.width - 1), std::clamp(y + dy, 0, f.height - 1))))
+          return false;
       }
     }
     return true;
   };
-  const Blob notch = Select(f, {outline.left, outline.top, outline.right, outline.bottom}, notchPixel);
+  const Blob notch =
+      Select(f, {outline.left, outline.top, outline.right, outline.bottom}, notchPixel);
   const NotchCase& want = kNotches[GetParam() % kPositions];
   ASSERT_GT(notch.count, 50) << "no keyway notch";
   EXPECT_NEAR(notch.cx, want.x, kNotchTolerance);
@@ -185,8 +194,9 @@ TEST_P(LiftSetting, ControlMemberTopRowAndLeanInEveryFrame) {
       if (hits >= 3) top = y;
     }
     EXPECT_NEAR(top, want.topRow, kTopRowTolerance) << "cam position " << p;
-    EXPECT_NEAR(LeftEdgeLeanDeg(f, want.edgeFirstRow, want.edgeLastRow, want.edgeFromColumn, IsOliveGold),
-                want.leanDeg, kLeanToleranceDeg)
+    EXPECT_NEAR(
+        LeftEdgeLeanDeg(f, want.edgeFirstRow, want.edgeLastRow, want.edgeFromColumn, IsOliveGold),
+        want.leanDeg, kLeanToleranceDeg)
         << "cam position " << p;
   }
 }

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include <QImage>
 #include <turbojpeg.h>
+#include <QImage>
 
 namespace {
 
@@ -57,7 +57,8 @@ void DrawText(QImage& sheet, int x, int y, const std::string& text) {
           if (!(g.rows[static_cast<std::size_t>(row)] & (0x10 >> col))) continue;
           for (int dy = 0; dy < kGlyphScale; ++dy) {
             for (int dx = 0; dx < kGlyphScale; ++dx) {
-              sheet.setPixel(x + col * kGlyphScale + dx, y + row * kGlyphScale + dy, qRgb(220, 220, 220));
+              sheet.setPixel(x + col * kGlyphScale + dx, y + row * kGlyphScale + dy,
+                             qRgb(220, 220, 220));
             }
           }
         }
@@ -70,16 +71,18 @@ void DrawText(QImage& sheet, int x, int y, const std::string& text) {
 // The frame as the viewer decodes it; an empty image when the file is missing or broken.
 QImage DecodeFrame(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
-  const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(file),
+                                         std::istreambuf_iterator<char>()};
   const std::unique_ptr<void, int (*)(tjhandle)> tj(tjInitDecompress(), tjDestroy);
   int width = 0, height = 0, subsampling = 0, colourspace = 0;
-  if (bytes.empty() || tjDecompressHeader3(tj.get(), bytes.data(), static_cast<unsigned long>(bytes.size()),
-                                           &width, &height, &subsampling, &colourspace) != 0) {
+  if (bytes.empty() ||
+      tjDecompressHeader3(tj.get(), bytes.data(), static_cast<unsigned long>(bytes.size()), &width,
+                          &height, &subsampling, &colourspace) != 0) {
     return {};
   }
   QImage image(width, height, QImage::Format_RGB888);
-  if (tjDecompress2(tj.get(), bytes.data(), static_cast<unsigned long>(bytes.size()), image.bits(), width,
-                    static_cast<int>(image.bytesPerLine()), height, TJPF_RGB, 0) != 0) {
+  if (tjDecompress2(tj.get(), bytes.data(), static_cast<unsigned long>(bytes.size()), image.bits(),
+                    width, static_cast<int>(image.bytesPerLine()), height, TJPF_RGB, 0) != 0) {
     return {};
   }
   return image;

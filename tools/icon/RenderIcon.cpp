@@ -44,7 +44,7 @@ QImage RenderTile(int size) {
   const quillmont::tools::RgbImage rendered = renderer.Render(mechanism.Pose(0, 0));
   QImage tile(size, size, QImage::Format_ARGB32);
   tile.fill(Qt::transparent);
-  QImage picture(rendered.pixels.data(), size, size, size * 3, QImage::Format_RGB888);
+  QImage picture(rendered.pixels.data(), size, size, qsizetype{size} * 3, QImage::Format_RGB888);
   QPainter painter(&tile);
   painter.setRenderHint(QPainter::Antialiasing);
   QPainterPath rounded;

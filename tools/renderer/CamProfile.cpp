@@ -23,7 +23,8 @@ Profile CamDiscOutline() {
   return p;
 }
 
-double ArcClearance(const Profile& outline, Vec2 centre, double radius, double fromAngle, double toAngle) {
+double ArcClearance(const Profile& outline, Vec2 centre, double radius, double fromAngle,
+                    double toAngle) {
   constexpr double kStep = 0.05;  // mm between the points tried along each edge
   double best = 1e30;
   for (const auto& e : outline.edges) {

@@ -12,6 +12,7 @@ Profile CamDiscOutline();
 // How far a circular arc (centre, radius, from one angle to another, counter-clockwise) stands
 // clear of a closed outline outside it: negative when they overlap. Only the outline's points that
 // lie in the arc's sector count, so the arc's ends may pass beside the outline.
-double ArcClearance(const Profile& outline, Vec2 centre, double radius, double fromAngle, double toAngle);
+double ArcClearance(const Profile& outline, Vec2 centre, double radius, double fromAngle,
+                    double toAngle);
 
 }  // namespace quillmont::render

@@ -11,7 +11,8 @@ constexpr double kStandOff = 1000;  // mm in front of the origin: further than a
 void Camera::Initialize() {
   // Both axes in camera space (x right, y up, z toward the viewer), from their picture angles.
   const Vec3 valve{std::sin(valveAxisToSight) * std::cos(valveAxisRise),
-                   std::sin(valveAxisToSight) * std::sin(valveAxisRise), -std::cos(valveAxisToSight)};
+                   std::sin(valveAxisToSight) * std::sin(valveAxisRise),
+                   -std::cos(valveAxisToSight)};
   const Vec3 cam{std::sin(camAxisToSight) * std::cos(camAxisFall),
                  -std::sin(camAxisToSight) * std::sin(camAxisFall), std::cos(camAxisToSight)};
   // The world axes in camera space; the camera's axes in world space are the transpose.
@@ -31,7 +32,8 @@ Ray Camera::RayThrough(double column, double row) const {
 }
 
 Vec2 Camera::Project(Vec3 world) const {
-  return {originColumn + pixelsPerMm * Dot(world, right_), originRow - pixelsPerMm * Dot(world, up_)};
+  return {originColumn + pixelsPerMm * Dot(world, right_),
+          originRow - pixelsPerMm * Dot(world, up_)};
 }
 
 }  // namespace quillmont::render

@@ -22,7 +22,7 @@ namespace quillmont::render {
 // out of that plane by the small angle ValveLean().
 class Camera {
  public:
-  int width = 512;   // picture size, pixels
+  int width = 512;  // picture size, pixels
   int height = 384;
   double pixelsPerMm = 136.0 / 33.0;  // the head's 33 mm face spans 136 px
   // Where the world origin (the seated head's face centre) shows. Pixel (i, j) covers

@@ -29,8 +29,10 @@ class Cylinder : public Solid {
       rt1 = (-b + root) / a;
     }
     const Vec3 capIn{0, 0, ray.dir.z > 0 ? -1.0 : 1.0};
-    Boundary in = rt0 > zt0 ? Boundary{rt0, Radial(ray.At(rt0)), side_} : Boundary{zt0, capIn, cap_};
-    Boundary outB = rt1 < zt1 ? Boundary{rt1, Radial(ray.At(rt1)), side_} : Boundary{zt1, -capIn, cap_};
+    Boundary in =
+        rt0 > zt0 ? Boundary{rt0, Radial(ray.At(rt0)), side_} : Boundary{zt0, capIn, cap_};
+    Boundary outB =
+        rt1 < zt1 ? Boundary{rt1, Radial(ray.At(rt1)), side_} : Boundary{zt1, -capIn, cap_};
     out.Add(in, outB);
   }
 

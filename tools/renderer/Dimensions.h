@@ -12,20 +12,20 @@ namespace quillmont::render::dim {
 // Valve, measured along its axis from the head's face.
 constexpr double kHeadRadius = 16.5;
 constexpr double kHeadThickness = 2.2;
-constexpr double kStemRadius = 3.0;      // 0.18 of the head, 25 px
-constexpr double kCollarOuter = 5.2;     // 43 px
+constexpr double kStemRadius = 3.0;   // 0.18 of the head, 25 px
+constexpr double kCollarOuter = 5.2;  // 43 px
 constexpr double kCollarBore = 3.5;
-constexpr double kCollarStart = 96.2;    // 233 px from the face centre
-constexpr double kCollarEnd = 114.3;     // 277 px: 3.5 head diameters from the face
-constexpr double kStemEnd = 110.0;       // inside the collar, where the link's lower end sits
-constexpr double kSeatInner = 16.5;      // the head's rim rests on it
+constexpr double kCollarStart = 96.2;  // 233 px from the face centre
+constexpr double kCollarEnd = 114.3;   // 277 px: 3.5 head diameters from the face
+constexpr double kStemEnd = 110.0;     // inside the collar, where the link's lower end sits
+constexpr double kSeatInner = 16.5;    // the head's rim rests on it
 constexpr double kSeatOuter = 19.0;
 constexpr double kSeatFront = 0.6;
 constexpr double kSeatBack = 3.4;
 
 // Link: a push rod from the stem's end to the lever's bridge, in line with the stem at rest.
-constexpr double kLinkRadius = 1.5;      // 12 px
-constexpr double kLinkLength = 22.6;     // its tip rests 132.6 mm up the axis, near (377, 145)
+constexpr double kLinkRadius = 1.5;   // 12 px
+constexpr double kLinkLength = 22.6;  // its tip rests 132.6 mm up the axis, near (377, 145)
 
 // How far the valve opens, in picture pixels along its axis, per lift setting and cam position.
 // Seated at positions 0 and 6 to 11; the smaller the lift, the later the widest opening.
@@ -43,7 +43,7 @@ constexpr double kValveOpening[3][12] = {
 constexpr Vec2 kControlPivot = {138.6, 4.1};
 constexpr std::array<double, 3> kControlTilt = {19.7, 50.5, 72.6};
 constexpr Vec2 kBossInControl = {-6.71, -29.91};  // the lever's boss in the member's cradle
-constexpr double kControlFront = -3.0;          // z of the member's face toward the linkage
+constexpr double kControlFront = -3.0;            // z of the member's face toward the linkage
 constexpr double kControlBack = -12.0;
 constexpr double kDiscRadius = 7.0;
 constexpr double kDiscFront = -12.0;
@@ -57,9 +57,9 @@ constexpr double kBossBack = 16.0;    // the back hub ends with the back arm; no
                                       // fork, so the stem and the collar pass between the hubs
 constexpr double kArmThickness = 2.0;
 constexpr double kBridgeReach = 24.0;  // from the boss' centre to the middle of the bridge's face
-constexpr double kFrontArm = -1.5;    // z of the arm nearer the cam disc
-constexpr double kBackArm = 14.0;     // z of the other arm; the link, and in setting 2 the
-                                      // collar, pass between them
+constexpr double kFrontArm = -1.5;     // z of the arm nearer the cam disc
+constexpr double kBackArm = 14.0;      // z of the other arm; the link, and in setting 2 the
+                                       // collar, pass between them
 
 // Crescent, drawn in the lever's frame at setting 0: its convex side (an arc) on the cam, its
 // concave side on the lever's heel, about which it tilts to stay on the cam.
@@ -69,7 +69,7 @@ constexpr Vec2 kCrescentOuterCentre = {-15, 0.9};
 constexpr double kCrescentOuterRadius = 40.63;
 constexpr Vec2 kCrescentInnerCentre = {-22, 0.9};
 constexpr double kCrescentInnerRadius = 38;
-constexpr double kCrescentTop = 21.0;     // its ends, as heights in the lever's frame
+constexpr double kCrescentTop = 21.0;  // its ends, as heights in the lever's frame
 constexpr double kCrescentBottom = 1.0;
 constexpr Vec2 kHeelPivot = {14.2, 12.0};  // where the heel holds the crescent
 constexpr double kHeelKnobRadius = 2.0;
@@ -77,16 +77,17 @@ constexpr double kHeelKnobRadius = 2.0;
 // Cam: shaft and disc on world z through this point. The end face stands 3 px below (483, 212)
 // so that the keyway's notch, turning 30 deg a step, passes the notch points within 7 px.
 constexpr Vec2 kCamAxis = {171.17, -26.84};  // end face centre at (483, 215), see the keyway
-constexpr double kShaftRadius = 13.3;    // the end face is 110 px tall
-constexpr double kShaftEnd = 16.0;       // z of the end face
-constexpr double kKeywayDepth = 4.0;     // along the shaft; its floor lies in shadow
-constexpr double kKeywayInner = 7.0;     // from the axis: the notch shows about 0.7 of the way out
+constexpr double kShaftRadius = 13.3;        // the end face is 110 px tall
+constexpr double kShaftEnd = 16.0;           // z of the end face
+constexpr double kKeywayDepth = 4.0;         // along the shaft; its floor lies in shadow
+constexpr double kKeywayInner = 7.0;  // from the axis: the notch shows about 0.7 of the way out
 constexpr double kKeywayWidth = 6.0;
 constexpr double kBaseRadius = 15.0;
-constexpr double kNoseCentre = 19.0;     // nose tip 23 mm out: over a turn rows 114 to 303
+constexpr double kNoseCentre = 19.0;  // nose tip 23 mm out: over a turn rows 114 to 303
 constexpr double kNoseRadius = 4.0;
 constexpr double kDiscFrontZ = 8.0;
 constexpr double kDiscBackZ = -2.0;
-constexpr double kKeywayAtRest = 30.6;   // world angle of the keyway at cam position 0: about 1 o'clock
+constexpr double kKeywayAtRest =
+    30.6;  // world angle of the keyway at cam position 0: about 1 o'clock
 
 }  // namespace quillmont::render::dim

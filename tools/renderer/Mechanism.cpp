@@ -16,7 +16,8 @@ constexpr Vec3 kWorldY{0, 1, 0};
 constexpr double kCamStep = 30 * kDegree;            // twelve positions make one turn
 constexpr double kCrescentTiltLimit = 40 * kDegree;  // further would lift it off the heel
 constexpr double kLeverSwingLimit = 45 * kDegree;    // the swing never comes near this
-constexpr double kLockedSwing = 27;  // deg at the widest opening of setting 2: the link then rises about 55 deg
+constexpr double kLockedSwing =
+    27;  // deg at the widest opening of setting 2: the link then rises about 55 deg
 
 // The root of f between a and b, where f changes sign, by bisection: the same steps every run, so
 // a pose is reproducible to the last bit.
@@ -60,7 +61,8 @@ Pose Mechanism::LeverAtRest(int lift) const {
 // stands one link length from the link's foot. In setting 2 the lever lies along the link and
 // cannot push it: no swing brings the bridge nearer the foot, so the cam's swing is taken as it
 // comes, scaled with the opening, and the link's tip slides along the bridge's face instead.
-Pose Mechanism::LeverMeetingLink(int lift, int camPosition, const render::Pose& rest, Vec3 linkFoot) const {
+Pose Mechanism::LeverMeetingLink(int lift, int camPosition, const render::Pose& rest,
+                                 Vec3 linkFoot) const {
   const Vec3 contact = rest.UnApply(linkTipAtRest_);
   const auto swung = [&](double angle) { return rest * Pose::Rotation(kWorldZ, angle); };
   const auto excess = [&](double angle) {
@@ -102,7 +104,8 @@ Pose Mechanism::CrescentOnHeel(const render::Pose& lever, const render::Pose& ca
     }
     return ArcClearance(seen, kCrescentOuterCentre, kCrescentOuterRadius, from, to);
   };
-  return render::Pose::RotationAbout(heel, kWorldZ, Bisect(gap, -kCrescentTiltLimit, kCrescentTiltLimit));
+  return render::Pose::RotationAbout(heel, kWorldZ,
+                                     Bisect(gap, -kCrescentTiltLimit, kCrescentTiltLimit));
 }
 
 Poses Mechanism::Pose(int lift, int camPosition) const {

@@ -17,23 +17,23 @@ namespace {
 
 using namespace dim;
 constexpr double kPi = std::numbers::pi;
-constexpr int kArcSegments = 48;  // per half turn: finer than a pixel at these sizes
+constexpr int kArcSegments = 48;      // per half turn: finer than a pixel at these sizes
 constexpr double kArchSpring = 8;     // the fork's arched top springs this far above the link's tip
 constexpr double kArchClearance = 5;  // the arch clears the link's top by this much at any tilt
 
 // Finishes, tuned until the decoded frames show the wanted colours.
 //                                red    green  blue  ambient diffuse specular shine grain
-constexpr Finish kValveFace   {214.0, 255.0, 244.0, 0.36, 0.64,   0.0,  1.0,  0.0};
-constexpr Finish kValveSide   {150.0, 176.0, 170.0, 0.50, 0.35,   0.0,  1.0,  0.0};
-constexpr Finish kStemFinish  {150.0, 176.0, 170.0, 0.72, 0.50,  75.0, 20.0,  0.0};
-constexpr Finish kCollarTaupe {193.0, 174.0, 135.0, 0.36, 0.64,  20.0,  8.0,  0.0};
-constexpr Finish kCollarRim   {205.0, 190.0, 160.0, 0.50, 0.50,   0.0,  1.0,  0.0};
-constexpr Finish kLinkBlue    {125.0, 200.0, 230.0, 0.66, 0.40,  60.0, 20.0,  0.0};
-constexpr Finish kOliveGold   {156.0, 136.0,  62.0, 0.50, 0.56,   0.0,  1.0,  0.0};
-constexpr Finish kCopper      {235.0, 177.0, 112.0, 0.60, 0.20,  15.0, 12.0, 26.0};
-constexpr Finish kRoseCopper  {255.0, 225.0, 218.0, 0.60, 0.45,  20.0, 10.0, 20.0};
-constexpr Finish kCamFace     {177.0, 167.0, 167.0, 0.60, 0.40,   0.0,  1.0,  0.0};
-constexpr Finish kCamSide     {175.0, 160.0, 165.0, 0.22, 0.78,  25.0, 10.0,  0.0};
+constexpr Finish kValveFace{214.0, 255.0, 244.0, 0.36, 0.64, 0.0, 1.0, 0.0};
+constexpr Finish kValveSide{150.0, 176.0, 170.0, 0.50, 0.35, 0.0, 1.0, 0.0};
+constexpr Finish kStemFinish{150.0, 176.0, 170.0, 0.72, 0.50, 75.0, 20.0, 0.0};
+constexpr Finish kCollarTaupe{193.0, 174.0, 135.0, 0.36, 0.64, 20.0, 8.0, 0.0};
+constexpr Finish kCollarRim{205.0, 190.0, 160.0, 0.50, 0.50, 0.0, 1.0, 0.0};
+constexpr Finish kLinkBlue{125.0, 200.0, 230.0, 0.66, 0.40, 60.0, 20.0, 0.0};
+constexpr Finish kOliveGold{156.0, 136.0, 62.0, 0.50, 0.56, 0.0, 1.0, 0.0};
+constexpr Finish kCopper{235.0, 177.0, 112.0, 0.60, 0.20, 15.0, 12.0, 26.0};
+constexpr Finish kRoseCopper{255.0, 225.0, 218.0, 0.60, 0.45, 20.0, 10.0, 20.0};
+constexpr Finish kCamFace{177.0, 167.0, 167.0, 0.60, 0.40, 0.0, 1.0, 0.0};
+constexpr Finish kCamSide{175.0, 160.0, 165.0, 0.22, 0.78, 25.0, 10.0, 0.0};
 
 template <typename T, typename... Args>
 std::unique_ptr<Solid> Make(Args&&... args) {
@@ -47,7 +47,9 @@ std::unique_ptr<Solid> Tube(double outer, double inner, double z0, double z1, in
   return std::make_unique<Difference>(Make<Cylinder>(outer, z0, z1, side, rim), std::move(bore));
 }
 
-Vec2 Polar(double radius, double angle) { return {radius * std::cos(angle), radius * std::sin(angle)}; }
+Vec2 Polar(double radius, double angle) {
+  return {radius * std::cos(angle), radius * std::sin(angle)};
+}
 
 // The control member's block: upright in its own frame, a bevelled head overhanging to the right,
 // a cradle for the lever's boss at its foot.
@@ -142,7 +144,8 @@ Profile CrescentOutline() {
   const double innerRadius = kCrescentInnerRadius;
   const double top = kCrescentTop, bottom = kCrescentBottom;
   const auto innerX = [&](double y) {
-    return innerCentre.x + std::sqrt(innerRadius * innerRadius - (y - innerCentre.y) * (y - innerCentre.y));
+    return innerCentre.x +
+           std::sqrt(innerRadius * innerRadius - (y - innerCentre.y) * (y - innerCentre.y));
   };
   const auto outerAngle = [&](double y) { return std::asin((y - outerCentre.y) / outerRadius); };
   const Vec2 lowOuter = outerCentre + Polar(outerRadius, outerAngle(bottom));
@@ -150,11 +153,16 @@ Profile CrescentOutline() {
   const Vec2 topInner{topInnerX, top};
   Profile p;
   p.MoveTo(lowOuter).Arc(outerCentre, outerAngle(top) - outerAngle(bottom), kArcSegments);
-  for (double x : {outerCentre.x + std::sqrt(outerRadius * outerRadius - (top - outerCentre.y) * (top - outerCentre.y)) - 1.5,
-                   topInnerX + 6.0, topInnerX + 3.0}) {
+  for (double x :
+       {outerCentre.x +
+            std::sqrt(outerRadius * outerRadius - (top - outerCentre.y) * (top - outerCentre.y)) -
+            1.5,
+        topInnerX + 6.0, topInnerX + 3.0}) {
     p.LineTo({x, top}).LineTo({x, top + 2.5}).LineTo({x - 1.5, top + 2.5}).LineTo({x - 1.5, top});
   }
-  const auto innerAngle = [&](double y) { return std::atan2(y - innerCentre.y, innerX(y) - innerCentre.x); };
+  const auto innerAngle = [&](double y) {
+    return std::atan2(y - innerCentre.y, innerX(y) - innerCentre.x);
+  };
   p.LineTo(topInner).Arc(innerCentre, innerAngle(bottom) - innerAngle(top), kArcSegments);
   return p;
 }
@@ -211,7 +219,8 @@ Model BuildModel() {
   m[kLever].solids.push_back(Make<Cylinder>(kBossRadius, kBackArm, kBossBack));
   m[kLever].solids.push_back(Make<Prism>(ArmOutline(reach), kFrontArm, kFrontArm + kArmThickness));
   m[kLever].solids.push_back(Make<Prism>(ArmOutline(reach), kBackArm, kBackArm + kArmThickness));
-  m[kLever].solids.push_back(Make<Prism>(BridgeOutline(reach), kFrontArm + kArmThickness, kBackArm));
+  m[kLever].solids.push_back(
+      Make<Prism>(BridgeOutline(reach), kFrontArm + kArmThickness, kBackArm));
   m[kLever].solids.push_back(Make<Prism>(HeelOutline(), kFrontArm, kCrescentBack));
 
   m[kCrescent].name = "crescent";

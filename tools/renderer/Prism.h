@@ -10,8 +10,8 @@
 
 namespace quillmont::render {
 
-// A flat outline swept along local z from z0 to z1: the fork, the crescent, the block, the cam disc.
-// The outline's sides take `side`, the two flat faces `cap`.
+// A flat outline swept along local z from z0 to z1: the fork, the crescent, the block, the cam
+// disc. The outline's sides take `side`, the two flat faces `cap`.
 class Prism : public Solid {
  public:
   Prism(Profile profile, double z0, double z1, int side = 0, int cap = 0)
@@ -34,7 +34,7 @@ class Prism : public Solid {
       return;
     }
     // Crossings of the ray's shadow on the outline's plane with every edge.
-    std::array<Boundary, 2 * SpanList::kCapacity> cross;
+    std::array<Boundary, std::size_t{2} * SpanList::kCapacity> cross;
     std::size_t n = 0;
     for (const auto& e : edges_) {
       const Vec2 d = e.p1 - e.p0;

@@ -36,7 +36,8 @@ class Profile {
     const Vec2 d = pen_ - centre;
     const double radius = std::hypot(d.x, d.y);
     const double start = std::atan2(d.y, d.x);
-    const double sign = sweep > 0 ? 1.0 : -1.0;  // outward is away from the centre when turning left
+    const double sign =
+        sweep > 0 ? 1.0 : -1.0;  // outward is away from the centre when turning left
     for (int i = 1; i <= segments; ++i) {
       const double a0 = start + sweep * (i - 1) / segments;
       const double a1 = start + sweep * i / segments;

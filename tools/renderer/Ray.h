@@ -29,7 +29,9 @@ struct Bounds {
   }
   // Whether the ray passes through the box before max; a cheap test before the exact one.
   bool Meets(const Ray& ray, double max) const;
-  Vec3 Corner(int i) const { return {(i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z}; }
+  Vec3 Corner(int i) const {
+    return {(i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z};
+  }
 };
 
 inline bool Bounds::Meets(const Ray& ray, double max) const {

@@ -8,12 +8,12 @@
 
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <thread>
 #include <vector>
-#include <cstdlib>
 
 #include "tools/jpeg/JpegFile.h"
 #include "tools/renderer/Camera.h"
@@ -71,7 +71,8 @@ int main(int argc, char** argv) {
       char name[32];
       std::snprintf(name, sizeof name, "frame%02d.jpg", k);
       std::ofstream file(out / name, std::ios::binary);
-      file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+      file.write(reinterpret_cast<const char*>(bytes.data()),
+                 static_cast<std::streamsize>(bytes.size()));
       const std::scoped_lock lock(report);
       if (!file) {
         std::fprintf(stderr, "cannot write %s\n", (out / name).c_str());

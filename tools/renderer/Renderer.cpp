@@ -27,7 +27,8 @@ Renderer::Renderer(const Model& model, const Camera& camera, std::uint64_t seed)
   glintHalfway_ = Normalize(Normalize(camera_.FromView(kGlintInView)) + camera_.Toward());
 }
 
-bool Renderer::Trace(const Ray& ray, const Placed* const* candidates, int count, double rgb[3]) const {
+bool Renderer::Trace(const Ray& ray, const Placed* const* candidates, int count,
+                     double rgb[3]) const {
   double nearest = 1e30;
   const Placed* hitPart = nullptr;
   HitRecord best;
@@ -92,16 +93,22 @@ tools::RgbImage Renderer::Render(const Poses& poses) const {
       // change between frames comes out the same in both.
       for (int s = 0; s < side * side; ++s) {
         const auto key = static_cast<std::uint64_t>(s);
-        const double jx = Uniform(seed_, static_cast<std::uint64_t>(x), static_cast<std::uint64_t>(y), key);
+        const double jx =
+            Uniform(seed_, static_cast<std::uint64_t>(x), static_cast<std::uint64_t>(y), key);
         const double jy = Uniform(seed_ ^ 0x5bd1e995ULL, static_cast<std::uint64_t>(x),
                                   static_cast<std::uint64_t>(y), key);
-        const double column = x - 0.5 + ((s % side) + jx) / side;
-        const double row = y - 0.5 + ((s / side) + jy) / side;
-        Trace(camera_.RayThrough(column, row), candidates.data(), static_cast<int>(candidates.size()), rgb);
+        // Sample s sits in one cell of the pixel's side x side grid.
+        const int cellColumn = s % side;
+        const int cellRow = s / side;
+        const double column = x - 0.5 + (cellColumn + jx) / side;
+        const double row = y - 0.5 + (cellRow + jy) / side;
+        Trace(camera_.RayThrough(column, row), candidates.data(),
+              static_cast<int>(candidates.size()), rgb);
       }
       std::uint8_t* out = image.At(x, y);
       for (int c = 0; c < 3; ++c) {
-        out[c] = static_cast<std::uint8_t>(std::clamp(std::floor(rgb[c] / samples + 0.5), 0.0, 255.0));
+        out[c] =
+            static_cast<std::uint8_t>(std::clamp(std::floor(rgb[c] / samples + 0.5), 0.0, 255.0));
       }
     }
   }
