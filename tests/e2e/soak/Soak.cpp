@@ -92,7 +92,8 @@ int RunTicks(long target) {
     }
     last = Clock::now();
     ticks = burstTicks;
-    tickSeconds = Seconds(last - burstStart).count() / static_cast<double>(std::max(1L, burstTicks));
+    tickSeconds =
+        Seconds(last - burstStart).count() / static_cast<double>(std::max(1L, burstTicks));
   }
 
   std::vector<Sample> samples = {{ticks, Seconds(last - start).count(), Resident(viewer)}};
@@ -111,13 +112,14 @@ int RunTicks(long target) {
     ++grabs;
     const long seen = (PhaseOf(*now) - phase + kPhasesPerTurn) % kPhasesPerTurn;
     const double expected = Seconds(at - last).count() / tickSeconds;
-    const long turns = std::max(0L, std::lround((expected - static_cast<double>(seen)) /
-                                                 kPhasesPerTurn));
+    const long turns =
+        std::max(0L, std::lround((expected - static_cast<double>(seen)) / kPhasesPerTurn));
     const long advance = seen + turns * kPhasesPerTurn;
     turnsAdded += turns;
     // Short gaps with no turn added are counted exactly; they keep the tick time current.
     if (turns == 0 && advance > 0) {
-      tickSeconds += 0.01 * (Seconds(at - last).count() / static_cast<double>(advance) - tickSeconds);
+      tickSeconds +=
+          0.01 * (Seconds(at - last).count() / static_cast<double>(advance) - tickSeconds);
     }
     ticks += advance;
     phase = PhaseOf(*now);
@@ -132,12 +134,14 @@ int RunTicks(long target) {
     std::this_thread::sleep_for(500us);  // leaves the processors to the viewer and the server
   }
   const double total = Seconds(last - start).count();
-  std::printf("\n%ld ticks in %.1f s (%.1f us a tick), %ld grabs, %ld whole turns added for late "
-              "grabs\n",
-              ticks, total, 1e6 * total / static_cast<double>(ticks), grabs, turnsAdded);
-  std::printf("resident memory: %ld KiB at the start, %ld KiB at the end; slope from %ld ticks on: "
-              "%+.1f KiB per 100,000 ticks\n",
-              samples.front().residentKiB, samples.back().residentKiB, kWarmUp, Slope(samples));
+  std::printf(
+      "\n%ld ticks in %.1f s (%.1f us a tick), %ld grabs, %ld whole turns added for late "
+      "grabs\n",
+      ticks, total, 1e6 * total / static_cast<double>(ticks), grabs, turnsAdded);
+  std::printf(
+      "resident memory: %ld KiB at the start, %ld KiB at the end; slope from %ld ticks on: "
+      "%+.1f KiB per 100,000 ticks\n",
+      samples.front().residentKiB, samples.back().residentKiB, kWarmUp, Slope(samples));
   viewer.Keys({"Escape"});
   const std::optional<int> status = viewer.WaitForExit(5000ms);
   std::printf("ended with ESC: %s\n",
@@ -203,7 +207,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "quillmont_soak: %s\n", error.what());
     return 1;
   }
-  std::fprintf(stderr,
-               "usage: quillmont_soak ticks [COUNT] | quillmont_soak sanitized PROGRAM [SECONDS]\n");
+  std::fprintf(
+      stderr, "usage: quillmont_soak ticks [COUNT] | quillmont_soak sanitized PROGRAM [SECONDS]\n");
   return 2;
 }

@@ -8,7 +8,7 @@ namespace quillmont::e2e {
 
 // What the kernel says about a running process, read from /proc/<pid>.
 struct ProcessStatus {
-  long residentKiB = 0;  // VmRSS
+  long residentKiB = 0;   // VmRSS
   double cpuSeconds = 0;  // user + system time so far
 };
 

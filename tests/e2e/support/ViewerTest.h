@@ -26,7 +26,8 @@ class ViewerTest : public ::testing::Test {
   XServer& server() { return *server_; }
 
   // How long one tick takes now, timed on the running animation after `settle` frame changes: the
-  // pace is a busy count, so a loaded machine stretches it. `patience` bounds each wait for a change.
+  // pace is a busy count, so a loaded machine stretches it. `patience` bounds each wait for a
+  // change.
   Duration MeasureTick(int settle = 1, Duration patience = Viewer::kChangeTimeout);
   // Long enough without a change to be sure the animation stands still: a few ticks.
   static Duration StillFor(Duration tick);
