@@ -200,6 +200,28 @@ TEST_F(Program, ActivationDuringARepetitionIsIgnored) {
   EXPECT_EQ(nested, 0);
 }
 
+TEST_F(Program, AThousandLaterActivationsLeaveOneLoop) {
+  // One activation in each of 1,000 ticks' pumps: each repeats the start-up and returns, so the
+  // frames between them still advance by exactly one per tick.
+  constexpr int kActivations = 1000;
+  constexpr int kPumpsPerTick = 1 + kLoadingPumps;  // the tick's own pump and the repetition's
+  window = ScriptedWindow(kLoadingPumps + kActivations * kPumpsPerTick);
+  for (int tick = 1; tick <= kActivations; ++tick) {
+    window.At(kLoadingPumps + (tick - 1) * kPumpsPerTick + 1,
+              [this] { Form_Activate(state, flags, window, pace); });
+  }
+  Run();
+  // Each repetition shows frame 0 between two ticks; without those the run goes 1, 2, 3, ...
+  std::vector<int> ticks;
+  const auto& shown = window.shown();
+  for (std::size_t i = 1; i < shown.size(); i += 2) ticks.push_back(shown[i]);
+  ASSERT_EQ(ticks.size(), static_cast<std::size_t>(kActivations + 1));
+  for (std::size_t i = 0; i < ticks.size(); ++i) {
+    EXPECT_EQ(ticks[i], static_cast<int>((i + 1) % 12)) << "tick " << i + 1;
+  }
+  EXPECT_EQ(pace.pauses.size(), ticks.size());  // one pause per tick: a single loop
+}
+
 TEST_F(Program, FrameIndexOutOfRangeFailsWithoutReadingPastTheTable) {
   window.At(TickPump(2), [this] { state.Lift = 3; });  // a broken invariant
   EXPECT_TRUE(Run());
