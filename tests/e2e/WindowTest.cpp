@@ -1,7 +1,6 @@
 // GoogleTest before Xlib, whose None macro would break its headers.
 #include <gtest/gtest.h>
 
-#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -9,6 +8,7 @@
 #include <vector>
 
 #include "tests/e2e/support/ViewerTest.h"
+#include "tests/e2e/support/WindowProperty.h"
 
 namespace quillmont::e2e {
 namespace {
@@ -19,42 +19,6 @@ constexpr unsigned long kMotifFunctionAll = 1UL << 0;  // "all but the listed on
 constexpr unsigned long kMotifFunctionMinimize = 1UL << 3;
 constexpr unsigned long kMotifFunctionMaximize = 1UL << 4;
 constexpr unsigned long kMotifFunctionClose = 1UL << 5;
-
-std::vector<unsigned long> LongProperty(Display* display, Window window, const char* name) {
-  const Atom property = XInternAtom(display, name, False);
-  Atom type = None;
-  int format = 0;
-  unsigned long count = 0;
-  unsigned long after = 0;
-  unsigned char* data = nullptr;
-  std::vector<unsigned long> values;
-  if (XGetWindowProperty(display, window, property, 0, 16, False, AnyPropertyType, &type, &format,
-                         &count, &after, &data) == Success &&
-      format == 32) {
-    const auto* longs = reinterpret_cast<const unsigned long*>(data);
-    values.assign(longs, longs + count);
-  }
-  if (data != nullptr) XFree(data);
-  return values;
-}
-
-std::string Utf8Property(Display* display, Window window, const char* name) {
-  const Atom property = XInternAtom(display, name, False);
-  const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
-  Atom type = None;
-  int format = 0;
-  unsigned long count = 0;
-  unsigned long after = 0;
-  unsigned char* data = nullptr;
-  std::string value;
-  if (XGetWindowProperty(display, window, property, 0, 1024, False, utf8, &type, &format, &count,
-                         &after, &data) == Success &&
-      type == utf8 && format == 8) {
-    value.assign(reinterpret_cast<const char*>(data), count);
-  }
-  if (data != nullptr) XFree(data);
-  return value;
-}
 
 int Brightness(const XImage* image, int x, int y) {
   const unsigned long pixel = XGetPixel(const_cast<XImage*>(image), x, y);
@@ -88,7 +52,7 @@ TEST_F(MainWindow, HasItsCaptionAFixedSizeAndNoCloseMinimizeOrMaximize) {
   EXPECT_EQ(hints.max_height, 384);
 
   // What the window asks of any window manager; openbox still draws its own buttons by its policy.
-  const std::vector<unsigned long> motif = LongProperty(display, window, "_MOTIF_WM_HINTS");
+  const std::vector<unsigned long> motif = LongsProperty(display, window, "_MOTIF_WM_HINTS");
   ASSERT_GE(motif.size(), 2u) << "no _MOTIF_WM_HINTS";
   ASSERT_TRUE(motif[0] & kMotifHintsFunctions) << "functions not given";
   const unsigned long functions = motif[1];

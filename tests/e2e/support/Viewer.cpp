@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "tests/e2e/support/E2eFailure.h"
+#include "tests/e2e/support/WindowProperty.h"
 
 namespace quillmont::e2e {
 
@@ -35,22 +36,6 @@ constexpr double kSpeedFactor = 70.0;
 constexpr int kLastInnerRow = 381;
 constexpr int kLastInnerColumn = 507;
 
-std::optional<unsigned long> CardinalProperty(Display* display, Window window, Atom property) {
-  Atom type = None;
-  int format = 0;
-  unsigned long count = 0;
-  unsigned long after = 0;
-  unsigned char* data = nullptr;
-  std::optional<unsigned long> result;
-  if (XGetWindowProperty(display, window, property, 0, 1, False, XA_CARDINAL, &type, &format,
-                         &count, &after, &data) == Success &&
-      type == XA_CARDINAL && format == 32 && count == 1) {
-    result = *reinterpret_cast<unsigned long*>(data);
-  }
-  if (data != nullptr) XFree(data);
-  return result;
-}
-
 std::optional<std::string> Name(Display* display, Window window) {
   char* name = nullptr;
   if (XFetchName(display, window, &name) == 0 || name == nullptr) return std::nullopt;
@@ -71,8 +56,8 @@ Window FindByCaption(Display* display, Window parent, unsigned long pid,
   for (unsigned int i = 0; i < count && found == None; ++i) {
     const std::optional<std::string> name = Name(display, children[i]);
     if (name) {
-      const Atom pidAtom = XInternAtom(display, "_NET_WM_PID", False);
-      if (*name == kCaption && CardinalProperty(display, children[i], pidAtom) == pid) {
+      if (*name == kCaption && LongsProperty(display, children[i], "_NET_WM_PID", XA_CARDINAL) ==
+                                   std::vector<unsigned long>{pid}) {
         found = children[i];
       } else {
         seen.push_back("\"" + *name + "\"");
