@@ -23,9 +23,13 @@ constexpr double kSeatOuter = 19.0;
 constexpr double kSeatFront = 0.6;
 constexpr double kSeatBack = 3.4;
 
-// Link: a push rod from the stem's end to the lever's bridge, in line with the stem at rest.
-constexpr double kLinkRadius = 1.5;   // 12 px
-constexpr double kLinkLength = 22.6;  // its tip rests 132.6 mm up the axis, near (377, 145)
+// Link: a push rod with a ball at each end, in line with the stem at rest. The lower ball sits on
+// the stem's end inside the collar, the upper one bears on the lever's bridge: a ball touches a
+// face at one point however the rod tilts, where a flat end would dig its rim in.
+constexpr double kLinkRadius = 1.5;                   // 12 px
+constexpr double kLinkFoot = kStemEnd + kLinkRadius;  // the lower ball's centre
+constexpr double kLinkTipAtRest = 132.6;              // the upper ball's centre, near (377, 145)
+constexpr double kLinkLength = kLinkTipAtRest - kLinkFoot;  // between the balls' centres
 
 // How far the valve opens, in picture pixels along its axis, per lift setting and cam position.
 // Seated at positions 0 and 6 to 11; the smaller the lift, the later the widest opening.
@@ -56,10 +60,14 @@ constexpr double kBossFront = -12.0;  // the front hub reaches back through the 
 constexpr double kBossBack = 16.0;    // the back hub ends with the back arm; no pin crosses the
                                       // fork, so the stem and the collar pass between the hubs
 constexpr double kArmThickness = 2.0;
-constexpr double kBridgeReach = 24.0;  // from the boss' centre to the middle of the bridge's face
-constexpr double kFrontArm = -1.5;     // z of the arm nearer the cam disc
-constexpr double kBackArm = 14.0;      // z of the other arm; the link, and in setting 2 the
-                                       // collar, pass between them
+constexpr double kBridgeReach = 24.0;  // from the boss' centre to where the link's ball rests
+// The bridge's face leans back from the lever's axis by this much, top toward the arm's far side,
+// so the link leaves the face below its ball in every setting: in setting 2 the link lies nearly
+// along the lever, up to 6 deg off its axis toward the face at the widest swing.
+constexpr double kBridgeFaceLean = 8.0;  // deg
+constexpr double kFrontArm = -1.5;       // z of the arm nearer the cam disc
+constexpr double kBackArm = 14.0;        // z of the other arm; the link, and in setting 2 the
+                                         // collar, pass between them
 
 // Crescent, drawn in the lever's frame at setting 0: its convex side (an arc) on the cam, its
 // concave side on the lever's heel, about which it tilts to stay on the cam.
@@ -72,7 +80,11 @@ constexpr double kCrescentInnerRadius = 38;
 constexpr double kCrescentTop = 21.0;  // its ends, as heights in the lever's frame
 constexpr double kCrescentBottom = 1.0;
 constexpr Vec2 kHeelPivot = {14.2, 12.0};  // where the heel holds the crescent
-constexpr double kHeelKnobRadius = 2.0;
+// The heel ends in a knife edge at the pivot. The crescent turns about the edge itself, so its
+// concave side keeps its distance from the edge, and the flanks fall back steeper than the
+// crescent ever tilts, so they never meet it either.
+constexpr double kHeelEdgeHalfAngle = 45.0;  // deg; the crescent tilts 40 at most
+constexpr double kHeelFlank = 2.5;
 
 // Cam: shaft and disc on world z through this point. The end face stands 3 px below (483, 212)
 // so that the keyway's notch, turning 30 deg a step, passes the notch points within 7 px.

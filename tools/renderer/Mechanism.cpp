@@ -14,8 +14,9 @@ using namespace dim;
 constexpr Vec3 kWorldZ{0, 0, 1};
 constexpr Vec3 kWorldY{0, 1, 0};
 constexpr double kCamStep = 30 * kDegree;            // twelve positions make one turn
-constexpr double kCrescentTiltLimit = 40 * kDegree;  // further would lift it off the heel
+constexpr double kCrescentTiltLimit = 40 * kDegree;  // the heel's knife edge allows 45
 constexpr double kLeverSwingLimit = 45 * kDegree;    // the swing never comes near this
+constexpr double kQuarterTurn = 90 * kDegree;
 constexpr double kLockedSwing =
     27;  // deg at the widest opening of setting 2: the link then rises about 55 deg
 
@@ -30,12 +31,17 @@ double Bisect(const std::function<double(double)>& f, double a, double b) {
   return (a + b) / 2;
 }
 
+// The link's upper ball keeps its centre on a line along the bridge's face, in the lever's frame.
+Vec3 FaceLine() {
+  return {-std::sin(kBridgeFaceLean * kDegree), std::cos(kBridgeFaceLean * kDegree), 0};
+}
+
 }  // namespace
 
 Mechanism::Mechanism(Vec3 valveAxis, double axisPixelsPerMm)
     : valveAxis_(valveAxis),
       axisPixelsPerMm_(axisPixelsPerMm),
-      linkTipAtRest_(valveAxis * (kStemEnd + kLinkLength)),
+      linkTipAtRest_(valveAxis * kLinkTipAtRest),
       camOutline_(CamDiscOutline()) {}
 
 double Mechanism::CamTurn(int camPosition) { return -kCamStep * camPosition; }
@@ -49,18 +55,25 @@ Pose Mechanism::ControlFrame(int lift) const {
          Pose::Rotation(kWorldZ, -kControlTilt[static_cast<std::size_t>(lift)] * kDegree);
 }
 
-// At rest the boss lies in the member's cradle and the lever points from it at the link's tip,
-// which the bridge's face touches.
+// At rest the boss lies in the member's cradle and the lever points from it at the link's upper
+// ball, turned the little that puts the ball's centre on the line along the bridge's face.
 Pose Mechanism::LeverAtRest(int lift) const {
   const Vec3 boss = ControlFrame(lift).Apply({kBossInControl.x, kBossInControl.y, 0});
   const Vec3 toTip{linkTipAtRest_.x - boss.x, linkTipAtRest_.y - boss.y, 0};
-  return Pose::Frame(boss, kWorldZ, Cross(toTip, kWorldZ));
+  const render::Pose pointing = render::Pose::Frame(boss, kWorldZ, Cross(toTip, kWorldZ));
+  // The line passes kBridgeReach * sin(lean) from the boss; at the ball's distance from the boss it
+  // stands this far round from the lever's axis.
+  const double lean = kBridgeFaceLean * kDegree;
+  const double off = std::acos(kBridgeReach * std::sin(lean) / Length(toTip)) + lean - kQuarterTurn;
+  return pointing * render::Pose::Rotation(kWorldZ, -off);
 }
 
-// The lever swung about its boss until the point of its bridge that touched the link's tip at rest
-// stands one link length from the link's foot. In setting 2 the lever lies along the link and
-// cannot push it: no swing brings the bridge nearer the foot, so the cam's swing is taken as it
-// comes, scaled with the opening, and the link's tip slides along the bridge's face instead.
+// The lever swung about its boss until the link's upper ball, where it rested on the bridge,
+// stands one link length from the lower ball. In setting 2 the lever lies along the link with its
+// boss beside the link's foot, a little above the valve's axis, so the way the cam turns the lever
+// carries the ball away from the foot (1.1 mm at 27 deg): no swing opens the valve, and none
+// follows from the opening. The cam's swing is taken as it comes, scaled with the opening, and the
+// ball slides along the bridge's face instead.
 Pose Mechanism::LeverMeetingLink(int lift, int camPosition, const render::Pose& rest,
                                  Vec3 linkFoot) const {
   const Vec3 contact = rest.UnApply(linkTipAtRest_);
@@ -76,13 +89,15 @@ Pose Mechanism::LeverMeetingLink(int lift, int camPosition, const render::Pose& 
   return swung(kLockedSwing * kDegree * kValveOpening[lift][camPosition] / widest);
 }
 
-// Where the link's tip touches the bridge's face: one link length from its foot, on the face.
+// The upper ball's centre: on the line along the bridge's face, one link length from the lower
+// ball, the nearer such point to where it rested. Where the lever met the link it is that point.
 Vec3 Mechanism::LinkTip(const render::Pose& lever, const render::Pose& rest, Vec3 linkFoot) const {
   const Vec3 contact = rest.UnApply(linkTipAtRest_);
-  const Vec3 foot = lever.UnApply(linkFoot);
-  const double across = contact.x - foot.x, depth = contact.z - foot.z;
-  const double along = std::sqrt(kLinkLength * kLinkLength - across * across - depth * depth);
-  return lever.Apply({contact.x, foot.y + along, contact.z});
+  const Vec3 along = FaceLine();
+  const Vec3 fromFoot = contact - lever.UnApply(linkFoot);
+  const double b = Dot(along, fromFoot);
+  const double root = std::sqrt(b * b - Dot(fromFoot, fromFoot) + kLinkLength * kLinkLength);
+  return lever.Apply(contact + along * (b >= 0 ? root - b : -root - b));
 }
 
 // The crescent tilts on the lever's heel until its convex arc rests on the cam's outline.
@@ -116,7 +131,7 @@ Poses Mechanism::Pose(int lift, int camPosition) const {
   p[kSeatRing] = render::Pose::Frame({0, 0, 0}, valveAxis_, kWorldY);
 
   p[kControlMember] = ControlFrame(lift);
-  const Vec3 linkFoot = valveAxis_ * (kStemEnd - opening);
+  const Vec3 linkFoot = valveAxis_ * (kLinkFoot - opening);
   const render::Pose rest = LeverAtRest(lift);
   p[kLever] = LeverMeetingLink(lift, camPosition, rest, linkFoot);
   const Vec3 linkTip = LinkTip(p[kLever], rest, linkFoot);

@@ -10,6 +10,7 @@
 #include "tools/renderer/Difference.h"
 #include "tools/renderer/Dimensions.h"
 #include "tools/renderer/Prism.h"
+#include "tools/renderer/Sphere.h"
 
 namespace quillmont::render {
 
@@ -107,31 +108,39 @@ Profile ArmOutline(double reach) {
   return p;
 }
 
-// The heel on the front arm: a web out to a round knob whose crown is the crescent's pivot, so
-// the crescent rocks on it without cutting in. It stands as deep as the crescent.
+// The heel on the front arm: a web out to a knife edge at the crescent's pivot, so the crescent
+// rocks on it without cutting in. It stands as deep as the crescent.
 Profile HeelOutline() {
-  const Vec2 inward{kCrescentInnerCentre.x - kHeelPivot.x, kCrescentInnerCentre.y - kHeelPivot.y};
-  const double len = std::hypot(inward.x, inward.y);
-  const Vec2 knob = kHeelPivot + inward * (kHeelKnobRadius / len);
-  const double crown = std::atan2(-inward.y, -inward.x);
+  const Vec2 edge = kHeelPivot;
+  const Vec2 outward{kHeelPivot.x - kCrescentInnerCentre.x, kHeelPivot.y - kCrescentInnerCentre.y};
+  const double crown = std::atan2(outward.y, outward.x);
+  const double flank = kPi - kHeelEdgeHalfAngle * kDegree;
   Profile p;
-  p.MoveTo({3, 9.5})
-      .LineTo(knob + Polar(kHeelKnobRadius, crown - 0.6 * kPi))
-      .Arc(knob, 1.2 * kPi, kArcSegments / 2)
-      .LineTo({3, 14.5});
+  p.MoveTo({3.5, 9.5})  // the web starts at the arm's edge, clear of the link in setting 2
+      .LineTo(edge + Polar(kHeelFlank, crown - flank))
+      .LineTo(edge)
+      .LineTo(edge + Polar(kHeelFlank, crown + flank))
+      .LineTo({3.5, 14.5});
   return p;
 }
 
-// The bridge: an arch over the link between the arms' tops, closed on the far side, where the
-// link's tip rests at (0, reach) or slides a little up or down.
+// The bridge: an arch over the link between the arms' tops, closed on the far side by a face
+// that the link's upper ball touches. The ball's centre keeps to a line through (0, reach) along
+// the face; the face stands one ball radius beyond it.
 Profile BridgeOutline(double reach) {
+  const double lean = kBridgeFaceLean * kDegree;
+  const Vec2 along{-std::sin(lean), std::cos(lean)};
+  const Vec2 onFace = Vec2{0, reach} + Vec2{along.y, -along.x} * kLinkRadius;
+  const auto faceAt = [&](double y) {
+    return Vec2{onFace.x + along.x * (y - onFace.y) / along.y, y};
+  };
   Profile p;
-  p.MoveTo({0, reach - 4})
+  p.MoveTo(faceAt(reach - 4))
       .LineTo({4, reach - 4})
       .LineTo({4, reach + kArchSpring})
       .Arc({0, reach + kArchSpring}, kPi, kArcSegments / 2)
       .LineTo({-4, reach + kArchClearance})
-      .LineTo({0, reach + kArchClearance});
+      .LineTo(faceAt(reach + kArchClearance));
   return p;
 }
 
@@ -198,10 +207,12 @@ Model BuildModel() {
   m[kCollar].finishes = {kCollarTaupe, kCollarRim};
   m[kCollar].solids.push_back(Tube(kCollarOuter, kCollarBore, kCollarStart, kCollarEnd, 0, 1));
 
-  // The link in its own frame: z from its lower end to its tip.
+  // The link in its own frame: z from its lower ball's centre to its upper one's.
   m[kLink].name = "link";
   m[kLink].finishes = {kLinkBlue, kLinkBlue};
   m[kLink].solids.push_back(Make<Cylinder>(kLinkRadius, 0.0, kLinkLength));
+  m[kLink].solids.push_back(Make<Sphere>(kLinkRadius, 0.0));
+  m[kLink].solids.push_back(Make<Sphere>(kLinkRadius, kLinkLength));
 
   m[kControlMember].name = "control member";
   m[kControlMember].finishes = {kOliveGold, kOliveGold};
