@@ -8,10 +8,11 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
-#include <optional>
 #include <thread>
+#include <vector>
 
 #include "tests/e2e/support/E2eFailure.h"
+#include "tests/e2e/support/WindowProperty.h"
 
 namespace quillmont::e2e {
 
@@ -31,7 +32,8 @@ int RecordError(Display* /*display*/, XErrorEvent* event) {
   return 0;
 }
 
-std::string ReadDisplayNumber(int fd, ChildProcess& xvfb) {
+// Xvfb writes the number of the display it took, then a newline; the name is ":" and that number.
+std::string ReadDisplayName(int fd, ChildProcess& xvfb) {
   std::string text;
   const auto deadline = std::chrono::steady_clock::now() + kServerStartTimeout;
   while (text.find('\n') == std::string::npos) {
@@ -51,23 +53,9 @@ std::string ReadDisplayNumber(int fd, ChildProcess& xvfb) {
     }
     text.append(buffer, static_cast<std::size_t>(got));
   }
-  return text.substr(0, text.find('\n'));
-}
-
-std::optional<Window> WindowProperty(Display* display, Window window, Atom property) {
-  Atom type = None;
-  int format = 0;
-  unsigned long count = 0;
-  unsigned long after = 0;
-  unsigned char* data = nullptr;
-  std::optional<Window> result;
-  if (XGetWindowProperty(display, window, property, 0, 1, False, XA_WINDOW, &type, &format, &count,
-                         &after, &data) == Success &&
-      type == XA_WINDOW && format == 32 && count == 1) {
-    result = static_cast<Window>(*reinterpret_cast<unsigned long*>(data));
-  }
-  if (data != nullptr) XFree(data);
-  return result;
+  std::string name(1, ':');
+  name.append(text, 0, text.find('\n'));
+  return name;
 }
 
 }  // namespace
@@ -90,7 +78,7 @@ XServer::XServer(WindowManager windowManager) {
   }
   close(pipeFds[1]);
   try {
-    name_ = ":" + ReadDisplayNumber(pipeFds[0], *xvfb_);
+    name_ = ReadDisplayName(pipeFds[0], *xvfb_);
   } catch (...) {
     close(pipeFds[0]);
     throw;
@@ -112,13 +100,13 @@ void XServer::WaitForWindowManager() {
   // A window manager that has taken the screen names its check window on the root, and the check
   // window names itself.
   Display* display = display_.get();
-  const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+  const char* const check = "_NET_SUPPORTING_WM_CHECK";
   const auto deadline = std::chrono::steady_clock::now() + kWindowManagerTimeout;
   for (;;) {
-    const std::optional<Window> window = WindowProperty(display, root(), check);
-    if (window) {
+    const std::vector<unsigned long> window = LongsProperty(display, root(), check, XA_WINDOW);
+    if (window.size() == 1) {
       XErrorTrap trap(display);
-      const std::optional<Window> self = WindowProperty(display, *window, check);
+      const std::vector<unsigned long> self = LongsProperty(display, window[0], check, XA_WINDOW);
       if (trap.Error() == 0 && self == window) return;
     }
     if (!windowManager_->Running()) {
