@@ -69,22 +69,30 @@ constexpr double kFrontArm = -1.5;       // z of the arm nearer the cam disc
 constexpr double kBackArm = 14.0;        // z of the other arm; the link, and in setting 2 the
                                          // collar, pass between them
 
-// Crescent, drawn in the lever's frame at setting 0: its convex side (an arc) on the cam, its
-// concave side on the lever's heel, about which it tilts to stay on the cam.
-constexpr double kCrescentFront = 0.5;  // against the front arm's face
+// Crescent, drawn in its own frame (the lever's frame at setting 0 before it turns on its pin):
+// its convex side (an arc) on the cam, a pin through its lower horn riding in a slot on the lever.
+// It turns on the pin until the arc rests on the cam.
+constexpr double kCrescentFront = 0.5;  // against the carrier's face
 constexpr double kCrescentBack = 7.5;
 constexpr Vec2 kCrescentOuterCentre = {-15, 0.9};
 constexpr double kCrescentOuterRadius = 40.63;
 constexpr Vec2 kCrescentInnerCentre = {-22, 0.9};
 constexpr double kCrescentInnerRadius = 38;
-constexpr double kCrescentTop = 21.0;  // its ends, as heights in the lever's frame
-constexpr double kCrescentBottom = 1.0;
-constexpr Vec2 kHeelPivot = {14.2, 12.0};  // where the heel holds the crescent
-// The heel ends in a knife edge at the pivot. The crescent turns about the edge itself, so its
-// concave side keeps its distance from the edge, and the flanks fall back steeper than the
-// crescent ever tilts, so they never meet it either.
-constexpr double kHeelEdgeHalfAngle = 45.0;  // deg; the crescent tilts 40 at most
-constexpr double kHeelFlank = 2.5;
+constexpr double kCrescentTop = 25.0;  // its ends, as heights in its frame
+constexpr double kCrescentBottom = -6.0;
+constexpr Vec2 kCrescentPin = {19.87, -2.15};  // 35 mm from the arc's centre, 5 deg below it
+constexpr double kPinRadius = 1.5;
+constexpr double kPinHead = 0.5;  // how far the pin stands proud of the crescent's face
+
+// The carrier: a plate on the front arm with a straight slot, in the lever's frame. The control
+// member sets where along the slot the pin stands in each setting, so the crescent sits above and
+// to the left of the cam (about 125, 121 and 130 deg round from the cam's x) 31 mm from its axis
+// whichever way the lever lies: there the nose reaches it only from cam position 1 to 5.
+constexpr Vec2 kSlotFrom = {15.84, 13.62};  // the pin's place at setting 0
+constexpr Vec2 kSlotTo = {18.0, 34.7};      // and at setting 2
+constexpr std::array<double, 3> kPinAlongSlot = {0.0, 0.598, 1.0};
+constexpr double kSlotOverrun = 1.0;  // the slot runs on past the pin's end places
+constexpr double kCarrierWall = 1.5;  // plate around the slot
 
 // Cam: shaft and disc on world z through this point. The end face stands 3 px below (483, 212)
 // so that the keyway's notch, turning 30 deg a step, passes the notch points within 7 px.
@@ -95,10 +103,13 @@ constexpr double kKeywayDepth = 4.0;         // along the shaft; its floor lies 
 constexpr double kKeywayInner = 7.0;  // from the axis: the notch shows about 0.7 of the way out
 constexpr double kKeywayWidth = 6.0;
 constexpr double kBaseRadius = 15.0;
-constexpr double kNoseCentre = 19.0;  // nose tip 23 mm out: over a turn rows 114 to 303
-constexpr double kNoseRadius = 4.0;
+// A wide nose: tip 23 mm out (over a turn rows 114 to 303), flanks that lift a follower over
+// about 70 deg either side of the tip, so the crescent is pushed from cam position 1 to 5.
+constexpr double kNoseCentre = 12.2;
+constexpr double kNoseRadius = 10.8;
 constexpr double kDiscFrontZ = 8.0;
-constexpr double kDiscBackZ = -2.0;
+// The disc is as deep as the crescent it drives and no deeper: the wide nose shows less side.
+constexpr double kDiscBackZ = 0.0;
 constexpr double kKeywayAtRest =
     30.6;  // world angle of the keyway at cam position 0: about 1 o'clock
 

@@ -1,5 +1,6 @@
 #include "tools/renderer/Mechanism.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -13,9 +14,13 @@ namespace {
 using namespace dim;
 constexpr Vec3 kWorldZ{0, 0, 1};
 constexpr Vec3 kWorldY{0, 1, 0};
-constexpr double kCamStep = 30 * kDegree;            // twelve positions make one turn
-constexpr double kCrescentTiltLimit = 40 * kDegree;  // the heel's knife edge allows 45
-constexpr double kLeverSwingLimit = 45 * kDegree;    // the swing never comes near this
+constexpr double kCamStep = 30 * kDegree;  // twelve positions make one turn
+// The crescent is turned toward the cam from here, in steps small beside any turn that would carry
+// its arc across the nose, until it first touches. No pose turns it anywhere near so far.
+constexpr double kCrescentTiltFrom = 60 * kDegree;
+constexpr double kCrescentTiltStep = 1 * kDegree;
+constexpr double kCrescentTiltTo = -120 * kDegree;
+constexpr double kLeverSwingLimit = 45 * kDegree;  // the swing never comes near this
 constexpr double kQuarterTurn = 90 * kDegree;
 constexpr double kLockedSwing =
     27;  // deg at the widest opening of setting 2: the link then rises about 55 deg
@@ -36,13 +41,23 @@ Vec3 FaceLine() {
   return {-std::sin(kBridgeFaceLean * kDegree), std::cos(kBridgeFaceLean * kDegree), 0};
 }
 
+// The outline's pieces that stand off the base circle: the flanks and the nose.
+Profile NoseOnly(Profile outline) {
+  constexpr double kOnCircle = 1e-9;  // mm: the base circle's own pieces end on it
+  std::erase_if(outline.edges, [](const ProfileEdge& e) {
+    return std::max(std::hypot(e.p0.x, e.p0.y), std::hypot(e.p1.x, e.p1.y)) <
+           kBaseRadius + kOnCircle;
+  });
+  return outline;
+}
+
 }  // namespace
 
 Mechanism::Mechanism(Vec3 valveAxis, double axisPixelsPerMm)
     : valveAxis_(valveAxis),
       axisPixelsPerMm_(axisPixelsPerMm),
       linkTipAtRest_(valveAxis * kLinkTipAtRest),
-      camOutline_(CamDiscOutline()) {}
+      noseOutline_(NoseOnly(CamDiscOutline())) {}
 
 double Mechanism::CamTurn(int camPosition) { return -kCamStep * camPosition; }
 
@@ -100,27 +115,47 @@ Vec3 Mechanism::LinkTip(const render::Pose& lever, const render::Pose& rest, Vec
   return lever.Apply(contact + along * (b >= 0 ? root - b : -root - b));
 }
 
-// The crescent tilts on the lever's heel until its convex arc rests on the cam's outline.
-Pose Mechanism::CrescentOnHeel(const render::Pose& lever, const render::Pose& cam) const {
-  constexpr Vec3 heel{kHeelPivot.x, kHeelPivot.y, 0};
+// The crescent's pin stands where the control member sets it along the carrier's slot; the
+// crescent turns on it toward the cam until its convex arc rests on the cam's outline. Coming from
+// the side away from the cam, the first touch is the one: the arc on the base circle at rest, on
+// the nose while it passes.
+Pose Mechanism::CrescentOnPin(int lift, const render::Pose& lever, const render::Pose& cam) const {
+  const double along = kPinAlongSlot[static_cast<std::size_t>(lift)];
+  const Vec3 pin{kSlotFrom.x + (kSlotTo.x - kSlotFrom.x) * along,
+                 kSlotFrom.y + (kSlotTo.y - kSlotFrom.y) * along, 0};
   const auto arcAngle = [](double height) {
     return std::asin((height - kCrescentOuterCentre.y) / kCrescentOuterRadius);
   };
   const double from = arcAngle(kCrescentBottom), to = arcAngle(kCrescentTop);
-  // The cam's outline seen from the crescent's own frame, for a trial tilt.
+  const auto onPin = [&](double tilt) {
+    return render::Pose::Translation(pin) * render::Pose::Rotation(kWorldZ, tilt) *
+           render::Pose::Translation({-kCrescentPin.x, -kCrescentPin.y, 0});
+  };
+  // The cam seen from the crescent's own frame, for a trial tilt: the base circle as a true circle,
+  // so the crescent rests at one tilt whichever way the cam stands, and the nose by its outline.
   const auto gap = [&](double tilt) {
-    const render::Pose crescent = lever * render::Pose::RotationAbout(heel, kWorldZ, tilt);
-    Profile seen = camOutline_;
+    const render::Pose crescent = lever * onPin(tilt);
+    const Vec3 axis = crescent.UnApply(cam.offset);
+    const double toAxis =
+        std::atan2(axis.y - kCrescentOuterCentre.y, axis.x - kCrescentOuterCentre.x);
+    double onBase = 1e30;
+    if (toAxis >= from && toAxis <= to) {
+      onBase = std::hypot(axis.x - kCrescentOuterCentre.x, axis.y - kCrescentOuterCentre.y) -
+               kCrescentOuterRadius - kBaseRadius;
+    }
+    Profile seen = noseOutline_;
     for (auto& e : seen.edges) {
       const Vec3 a = crescent.UnApply(cam.Apply({e.p0.x, e.p0.y, 0}));
       const Vec3 b = crescent.UnApply(cam.Apply({e.p1.x, e.p1.y, 0}));
       e.p0 = {a.x, a.y};
       e.p1 = {b.x, b.y};
     }
-    return ArcClearance(seen, kCrescentOuterCentre, kCrescentOuterRadius, from, to);
+    return std::min(onBase,
+                    ArcClearance(seen, kCrescentOuterCentre, kCrescentOuterRadius, from, to));
   };
-  return render::Pose::RotationAbout(heel, kWorldZ,
-                                     Bisect(gap, -kCrescentTiltLimit, kCrescentTiltLimit));
+  double clear = kCrescentTiltFrom;
+  while (clear > kCrescentTiltTo && gap(clear - kCrescentTiltStep) > 0) clear -= kCrescentTiltStep;
+  return onPin(Bisect(gap, clear - kCrescentTiltStep, clear));
 }
 
 Poses Mechanism::Pose(int lift, int camPosition) const {
@@ -139,7 +174,7 @@ Poses Mechanism::Pose(int lift, int camPosition) const {
 
   p[kCam] = render::Pose::Translation({kCamAxis.x, kCamAxis.y, 0}) *
             render::Pose::Rotation(kWorldZ, kKeywayAtRest * kDegree + CamTurn(camPosition));
-  p[kCrescent] = p[kLever] * CrescentOnHeel(p[kLever], p[kCam]);
+  p[kCrescent] = p[kLever] * CrescentOnPin(lift, p[kLever], p[kCam]);
   return p;
 }
 

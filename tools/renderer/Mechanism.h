@@ -18,8 +18,9 @@ constexpr int kLiftSettings = 3;
 //
 // The chain: the cam turns 30 deg a position; the valve opens by the table's amount; the link's
 // lower end goes with the valve; the lever swings about its boss until its bridge meets the link's
-// tip; the crescent tilts on the lever's heel until it rests on the cam. The control member sets
-// where the boss lies, and so the lever's resting place, for each lift setting.
+// tip; the crescent turns on its pin in the lever's slot until it rests on the cam. The control
+// member sets where the boss lies, and so the lever's resting place, and where the pin stands in
+// the slot, for each lift setting.
 class Mechanism {
  public:
   // valveAxis: the valve's unit axis in the world, from the seated head toward the collar;
@@ -40,12 +41,12 @@ class Mechanism {
   render::Pose LeverMeetingLink(int lift, int camPosition, const render::Pose& rest,
                                 Vec3 linkFoot) const;
   Vec3 LinkTip(const render::Pose& lever, const render::Pose& rest, Vec3 linkFoot) const;
-  render::Pose CrescentOnHeel(const render::Pose& lever, const render::Pose& cam) const;
+  render::Pose CrescentOnPin(int lift, const render::Pose& lever, const render::Pose& cam) const;
 
   Vec3 valveAxis_;
   double axisPixelsPerMm_;
   Vec3 linkTipAtRest_;
-  Profile camOutline_;
+  Profile noseOutline_;  // the cam's outline without its base circle
 };
 
 }  // namespace quillmont::render

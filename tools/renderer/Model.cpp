@@ -108,19 +108,30 @@ Profile ArmOutline(double reach) {
   return p;
 }
 
-// The heel on the front arm: a web out to a knife edge at the crescent's pivot, so the crescent
-// rocks on it without cutting in. It stands as deep as the crescent.
-Profile HeelOutline() {
-  const Vec2 edge = kHeelPivot;
-  const Vec2 outward{kHeelPivot.x - kCrescentInnerCentre.x, kHeelPivot.y - kCrescentInnerCentre.y};
-  const double crown = std::atan2(outward.y, outward.x);
-  const double flank = kPi - kHeelEdgeHalfAngle * kDegree;
+// The crescent's carrier on the front arm: a plate round a straight slot in which the crescent's
+// pin rides, with a web back to the arm. The slot is exactly the pin's width, so the pin bears on
+// its sides wherever the control member sets it.
+Profile CarrierOutline() {
+  const Vec2 run = kSlotTo - kSlotFrom;
+  const double length = std::hypot(run.x, run.y);
+  const Vec2 u = run * (1 / length), n{-u.y, u.x};  // n points back toward the arm
+  const Vec2 low = kSlotFrom - u * kSlotOverrun, high = kSlotTo + u * kSlotOverrun;
+  const double plate = kPinRadius + kCarrierWall;
+  constexpr double kWebX = 2.0;     // inside the arm, which is 4 either side of its axis
+  constexpr double kWebTop = 30.0;  // below the arch
   Profile p;
-  p.MoveTo({3.5, 9.5})  // the web starts at the arm's edge, clear of the link in setting 2
-      .LineTo(edge + Polar(kHeelFlank, crown - flank))
-      .LineTo(edge)
-      .LineTo(edge + Polar(kHeelFlank, crown + flank))
-      .LineTo({3.5, 14.5});
+  p.MoveTo(low - n * plate)
+      .LineTo(high - n * plate)
+      .Arc(high, kPi, kArcSegments / 2)
+      .LineTo({kWebX, kWebTop})
+      .LineTo({kWebX, low.y})
+      .LineTo(low + n * plate)
+      .Arc(low, kPi, kArcSegments / 2);
+  p.MoveTo(high - n * kPinRadius)
+      .LineTo(low - n * kPinRadius)
+      .Arc(low, -kPi, kArcSegments / 2)
+      .LineTo(high + n * kPinRadius)
+      .Arc(high, -kPi, kArcSegments / 2);
   return p;
 }
 
@@ -144,8 +155,7 @@ Profile BridgeOutline(double reach) {
   return p;
 }
 
-// The crescent, in the lever's frame: its convex side on the cam's base circle, its concave side
-// on the lever's heel, three teeth on its upper end.
+// The crescent, in its own frame: its convex side on the cam, three teeth on its upper end.
 Profile CrescentOutline() {
   const Vec2 outerCentre = kCrescentOuterCentre;
   const double outerRadius = kCrescentOuterRadius;
@@ -162,12 +172,17 @@ Profile CrescentOutline() {
   const Vec2 topInner{topInnerX, top};
   Profile p;
   p.MoveTo(lowOuter).Arc(outerCentre, outerAngle(top) - outerAngle(bottom), kArcSegments);
+  // The teeth stand back from the outer corner, which comes close to the cam's shaft end.
+  constexpr double kToothHeight = 2.0, kToothWidth = 1.5;
   for (double x :
        {outerCentre.x +
             std::sqrt(outerRadius * outerRadius - (top - outerCentre.y) * (top - outerCentre.y)) -
-            1.5,
-        topInnerX + 6.0, topInnerX + 3.0}) {
-    p.LineTo({x, top}).LineTo({x, top + 2.5}).LineTo({x - 1.5, top + 2.5}).LineTo({x - 1.5, top});
+            2.5,
+        topInnerX + 5.5, topInnerX + 3.0}) {
+    p.LineTo({x, top})
+        .LineTo({x, top + kToothHeight})
+        .LineTo({x - kToothWidth, top + kToothHeight})
+        .LineTo({x - kToothWidth, top});
   }
   const auto innerAngle = [&](double y) {
     return std::atan2(y - innerCentre.y, innerX(y) - innerCentre.x);
@@ -232,11 +247,15 @@ Model BuildModel() {
   m[kLever].solids.push_back(Make<Prism>(ArmOutline(reach), kBackArm, kBackArm + kArmThickness));
   m[kLever].solids.push_back(
       Make<Prism>(BridgeOutline(reach), kFrontArm + kArmThickness, kBackArm));
-  m[kLever].solids.push_back(Make<Prism>(HeelOutline(), kFrontArm, kCrescentBack));
+  m[kLever].solids.push_back(Make<Prism>(CarrierOutline(), kFrontArm, kFrontArm + kArmThickness));
 
   m[kCrescent].name = "crescent";
   m[kCrescent].finishes = {kCopper, kCopper};
   m[kCrescent].solids.push_back(Make<Prism>(CrescentOutline(), kCrescentFront, kCrescentBack));
+  // Its pin, through the crescent's lower horn and the carrier's slot behind it.
+  m[kCrescent].solids.push_back(
+      Make<Prism>(Profile().Circle(kCrescentPin, kPinRadius, kArcSegments), kFrontArm,
+                  kCrescentBack + kPinHead));
 
   // The cam in its own frame: z along the shaft, the keyway toward +x, the nose toward -x.
   m[kCam].name = "cam";
