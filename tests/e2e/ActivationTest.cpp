@@ -18,8 +18,6 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-constexpr auto kFocusTimeout = 5s;
-
 // A plain window of the test's own, away from the viewer's, for the window manager to activate
 // in the viewer's place.
 class OtherWindow {
@@ -51,7 +49,8 @@ class OtherWindow {
 
 // Asks the window manager to activate `window`, as a task bar does, and waits until it has the
 // input focus.
-void Activate(Display* display, Window window) {
+void Activate(const XServer& server, Window window) {
+  Display* display = server.display();
   XEvent event{};
   event.xclient.type = ClientMessage;
   event.xclient.window = window;
@@ -62,14 +61,8 @@ void Activate(Display* display, Window window) {
   XSendEvent(display, DefaultRootWindow(display), False,
              SubstructureRedirectMask | SubstructureNotifyMask, &event);
   XFlush(display);
-  const auto deadline = Clock::now() + kFocusTimeout;
-  for (;;) {
-    Window focus = None;
-    int revert = 0;
-    XGetInputFocus(display, &focus, &revert);
-    if (focus == window) return;
-    if (Clock::now() >= deadline) throw E2eFailure("the window manager did not activate a window");
-    std::this_thread::sleep_for(200us);
+  if (server.WaitForInputFocus(window) != window) {
+    throw E2eFailure("the window manager did not activate a window");
   }
 }
 
@@ -110,7 +103,7 @@ class LaterActivations : public ViewerTest {
 TEST_F(LaterActivations, RepeatTheStartUpButNeverStartASecondLoop) {
   Display* display = server().display();
   OtherWindow other(display);
-  Activate(display, viewer().window());  // the window manager gives a new window the focus
+  Activate(server(), viewer().window());  // the window manager gives a new window the focus
   const Tick before = MeanForwardTick();
   const Duration patience = 4 * before.wall + 1000ms;
   int seen = 0;
@@ -119,13 +112,13 @@ TEST_F(LaterActivations, RepeatTheStartUpButNeverStartASecondLoop) {
     viewer().Keys({"space"});
     ASSERT_TRUE(WaitForLift(1, patience)) << "round " << round << ": space gave no lift 1";
     for (int i = 0; i < kQuickCyclesPerRound; ++i) {
-      Activate(display, other.window());
-      Activate(display, viewer().window());
+      Activate(server(), other.window());
+      Activate(server(), viewer().window());
     }
-    Activate(display, other.window());
+    Activate(server(), other.window());
     // Two pumps: one takes the focus loss, a later one past the delay the deactivation.
     std::this_thread::sleep_for(3 * before.wall + 200ms);
-    Activate(display, viewer().window());
+    Activate(server(), viewer().window());
     if (WaitForLift(0, patience)) ++seen;
   }
   const auto took = std::chrono::duration_cast<Duration>(Clock::now() - start);

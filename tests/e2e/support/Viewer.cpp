@@ -20,7 +20,6 @@ using Clock = std::chrono::steady_clock;
 
 // Starting takes Qt's start-up and the decoding of 36 frames; a busy machine can stretch it.
 constexpr auto kStartTimeout = 20s;
-constexpr auto kFocusTimeout = 5s;
 constexpr auto kIdentifyTimeout = 3s;
 // Grabbing every few milliseconds sees each frame of the paces the tests use (0.1 s and slower).
 constexpr auto kGrabInterval = 4ms;
@@ -154,18 +153,10 @@ void Viewer::FindWindow() {
 void Viewer::WaitForFocus() {
   // Keys are sent as real input, so they go where the X input focus is. Without a window manager
   // the focus may stay PointerRoot; keys then go to the window under the pointer.
-  Display* display = server_.display();
-  const auto deadline = Clock::now() + kFocusTimeout;
-  for (;;) {
-    Window focus = None;
-    int revert = 0;
-    XGetInputFocus(display, &focus, &revert);
-    if (focus == window_) return;
-    if (Clock::now() >= deadline) {
-      throw E2eFailure("the viewer's window did not get the input focus (focus is " +
-                       std::to_string(focus) + ")");
-    }
-    std::this_thread::sleep_for(10ms);
+  const Window focus = server_.WaitForInputFocus(window_);
+  if (focus != window_) {
+    throw E2eFailure("the viewer's window did not get the input focus (focus is " +
+                     std::to_string(focus) + ")");
   }
 }
 

@@ -24,6 +24,7 @@ using namespace std::chrono_literals;
 constexpr auto kServerStartTimeout = 20s;
 constexpr auto kWindowManagerTimeout = 10s;
 constexpr auto kXdotoolTimeout = 10s;
+constexpr auto kFocusTimeout = 5s;
 
 int g_lastError = 0;
 
@@ -116,6 +117,17 @@ void XServer::WaitForWindowManager() {
       throw E2eFailure("openbox did not take the screen in time: " + windowManager_->Stderr());
     }
     std::this_thread::sleep_for(10ms);
+  }
+}
+
+Window XServer::WaitForInputFocus(Window window) const {
+  const auto deadline = std::chrono::steady_clock::now() + kFocusTimeout;
+  for (;;) {
+    Window focus = None;
+    int revert = 0;
+    XGetInputFocus(display(), &focus, &revert);
+    if (focus == window || std::chrono::steady_clock::now() >= deadline) return focus;
+    std::this_thread::sleep_for(200us);  // a focus change is a few round trips of the manager
   }
 }
 

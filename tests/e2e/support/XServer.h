@@ -27,6 +27,9 @@ class XServer {
   // The environment for a program that is to run on this server.
   std::vector<std::string> ClientEnvironment() const { return EnvironmentForDisplay(name_); }
 
+  // Waits up to 5 s for `window` to have the input focus; returns the window that has it then.
+  Window WaitForInputFocus(Window window) const;
+
   // Runs `xdotool args...` on this server and waits for it.
   void Xdotool(const std::vector<std::string>& args) const;
 
