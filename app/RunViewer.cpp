@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <cstdio>
-#include <cstdlib>
 #include <future>
 #include <memory>
 
