@@ -7,10 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/e2e/support/E2eFailure.h"
 #include "tests/e2e/support/FakeInput.h"
 #include "tests/e2e/support/FrameIndex.h"
-#include "tests/e2e/support/ProcessStatus.h"
 #include "tests/e2e/support/ViewerTest.h"
 
 namespace quillmont::e2e {
@@ -64,12 +62,6 @@ std::vector<Point> SidewaysFlood(int row) {
   return points;
 }
 
-long ResidentKiB(Viewer& viewer) {
-  const std::optional<ProcessStatus> status = ReadProcessStatus(viewer.process().pid());
-  if (!status) throw E2eFailure("the viewer has ended");
-  return status->residentKiB;
-}
-
 using Floods = ViewerTestWithParam<FloodCase>;
 
 TEST_P(Floods, WithinOneTickGiveAtMostOneStepAndLeaveTheViewerResponsive) {
@@ -87,7 +79,7 @@ TEST_P(Floods, WithinOneTickGiveAtMostOneStepAndLeaveTheViewerResponsive) {
     viewer().MovePointer(kSlowCorner.x, kSlowCorner.y);
     if (c.flood == Flood::kScrubMoves) viewer().Click();  // mode 1 keeps the pace until a move
     MeasureTick(2, patience);  // the slow pace holds from the second tick after the move
-    before = ResidentKiB(viewer());
+    before = viewer().ResidentKiB();
 
     // The flood goes out right after a new frame appears: a whole tick lies ahead of the pump.
     from = viewer().WaitForChange(viewer().Frame(), patience);
@@ -124,7 +116,7 @@ TEST_P(Floods, WithinOneTickGiveAtMostOneStepAndLeaveTheViewerResponsive) {
   const std::optional<int> lifted = WaitForLift(1, 3 * tick_ + 1000ms);
   EXPECT_TRUE(lifted.has_value()) << "no frame of lift setting 1 after the space press";
   const auto reaction = std::chrono::duration_cast<Duration>(Clock::now() - asked);
-  const long after = ResidentKiB(viewer());
+  const long after = viewer().ResidentKiB();
 
   RecordProperty("tick_ms", static_cast<int>(tick_.count()));
   RecordProperty("flood_send_ms", static_cast<int>(sent.count()));
@@ -156,7 +148,7 @@ TEST_F(FloodMemory, RepeatedFloodsLeaveResidentMemoryFlat) {
   for (int i = 0; i < kFloodSize; ++i) moves.push_back({2, 100 + i % 2});
   const std::vector<std::string> keys = KeyFlood({"asterisk", "slash"});
 
-  std::vector<long> resident = {ResidentKiB(viewer())};
+  std::vector<long> resident = {viewer().ResidentKiB()};
   for (int round = 0; round < kRounds; ++round) {
     input.Keys(keys);
     input.Moves(viewer().window(), moves);
@@ -165,7 +157,7 @@ TEST_F(FloodMemory, RepeatedFloodsLeaveResidentMemoryFlat) {
     input.Keys({"space"});
     const int lifted = viewer().WaitForChange(still);
     EXPECT_EQ(PhaseOf(lifted), PhaseOf(still)) << "round " << round;
-    resident.push_back(ResidentKiB(viewer()));
+    resident.push_back(viewer().ResidentKiB());
   }
 
   std::string table;

@@ -18,7 +18,6 @@
 #include "tests/e2e/support/E2eFailure.h"
 #include "tests/e2e/support/FakeInput.h"
 #include "tests/e2e/support/FrameIndex.h"
-#include "tests/e2e/support/ProcessStatus.h"
 #include "tests/e2e/support/Viewer.h"
 #include "tests/e2e/support/XServer.h"
 
@@ -39,12 +38,6 @@ struct Sample {
   double seconds;
   long residentKiB;
 };
-
-long Resident(Viewer& viewer) {
-  const std::optional<ProcessStatus> status = ReadProcessStatus(viewer.process().pid());
-  if (!status) throw E2eFailure("the viewer ended: " + viewer.process().Stderr());
-  return status->residentKiB;
-}
 
 // Least-squares slope of resident memory over ticks, in KiB per 100,000 ticks.
 double Slope(const std::vector<Sample>& samples) {
@@ -96,7 +89,7 @@ int RunTicks(long target) {
         Seconds(last - burstStart).count() / static_cast<double>(std::max(1L, burstTicks));
   }
 
-  std::vector<Sample> samples = {{ticks, Seconds(last - start).count(), Resident(viewer)}};
+  std::vector<Sample> samples = {{ticks, Seconds(last - start).count(), viewer.ResidentKiB()}};
   long nextSample = kSampleEvery;
   long grabs = 0;
   long turnsAdded = 0;
@@ -125,7 +118,7 @@ int RunTicks(long target) {
     phase = PhaseOf(*now);
     last = at;
     if (ticks >= nextSample) {
-      samples.push_back({ticks, Seconds(at - start).count(), Resident(viewer)});
+      samples.push_back({ticks, Seconds(at - start).count(), viewer.ResidentKiB()});
       std::printf("%10ld %10.1f %12ld %10.1f\n", ticks, samples.back().seconds,
                   samples.back().residentKiB, tickSeconds * 1e6);
       std::fflush(stdout);
@@ -166,21 +159,12 @@ int RunSanitized(const std::string& program, int seconds) {
   input.Keys(keys);
   viewer.MovePointer(kZeroPace.x, kZeroPace.y);
   viewer.Keys({"plus"});
-  const auto until = Clock::now() + std::chrono::seconds(seconds);
-  long changes = 0;
-  int frame = viewer.Frame();
-  while (Clock::now() < until) {
-    if (const std::optional<int> now = viewer.FrameOnScreen(); now && *now != frame) {
-      frame = *now;
-      ++changes;
-    }
-    std::this_thread::sleep_for(10ms);
-  }
+  const int changes = viewer.CountChanges(std::chrono::seconds(seconds));
   viewer.Keys({"Escape"});
   // The leak check runs as the program ends and takes a while under the sanitizers.
   const std::optional<int> status = viewer.WaitForExit(60'000ms);
   const std::string errors = viewer.process().Stderr();
-  std::printf("frame changes seen over %d s: %ld\n", seconds, changes);
+  std::printf("frame changes seen over %d s: %d\n", seconds, changes);
   std::printf("ended with ESC: %s\n",
               status ? DescribeWaitStatus(*status).c_str() : "still running after 60 s");
   std::printf("stderr:\n%s", errors.c_str());

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "tests/e2e/support/E2eFailure.h"
+#include "tests/e2e/support/ProcessStatus.h"
 #include "tests/e2e/support/WindowProperty.h"
 
 namespace quillmont::e2e {
@@ -272,6 +273,12 @@ int Viewer::WaitUntilStill(Duration still, Duration timeout) {
     }
     std::this_thread::sleep_for(kGrabInterval);
   }
+}
+
+long Viewer::ResidentKiB() {
+  const std::optional<ProcessStatus> status = ReadProcessStatus(process_.pid());
+  if (!status) throw E2eFailure("the viewer ended: " + process_.Stderr());
+  return status->residentKiB;
 }
 
 int Viewer::CountChanges(Duration over) {

@@ -34,6 +34,8 @@ class Viewer {
   // The first frame seen after the window was mapped.
   int firstFrame() const { return firstFrame_; }
   ChildProcess& process() { return process_; }
+  // The viewer's resident memory now; throws once it has ended.
+  long ResidentKiB();
   XServer& server() { return server_; }
 
   // --- what is on screen ---
