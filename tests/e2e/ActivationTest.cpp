@@ -2,7 +2,6 @@
 // After GoogleTest, whose internal None the Xlib macro would replace.
 #include <X11/Xutil.h>
 
-#include <algorithm>
 #include <chrono>
 #include <optional>
 #include <thread>
