@@ -1,10 +1,8 @@
 // The pace: what calibrating the unit costs, and how long Delay's count really lasts.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdint>
 #include <cstdlib>
-#include <ctime>
 #include <string_view>
 
 #include "animation/AnimationState.h"
@@ -43,12 +41,6 @@ BENCHMARK(BM_PaceUnitCalibration)
     ->Repetitions(kRepetitions)
     ->ReportAggregatesOnly(true);
 
-double ThreadCpuNanoseconds() {
-  timespec now{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-  return static_cast<double>(now.tv_sec) * 1e9 + static_cast<double>(now.tv_nsec);
-}
-
 // One calibration for all the counts below, as in one run of the viewer.
 PaceUnit& CalibratedPace() {
   static PaceUnit pace;
@@ -64,23 +56,10 @@ void BM_DelayPace(benchmark::State& state) {
   animation.DelayCount = static_cast<double>(state.range(0));
   const double targetNs = static_cast<double>(state.range(0)) * PaceUnit::kUnitNanoseconds;
 
-  using Clock = std::chrono::steady_clock;
-  double tookNs = 0;
-  double cpuNs = 0;
-  for (auto _ : state) {
-    const auto start = Clock::now();
-    const double cpuStart = ThreadCpuNanoseconds();
-    Delay(animation, window, pace);
-    cpuNs += ThreadCpuNanoseconds() - cpuStart;
-    tookNs += std::chrono::duration<double, std::nano>(Clock::now() - start).count();
-  }
+  for (auto _ : state) Delay(animation, window, pace);
+  // The library times each pause in wall time and in this thread's processor time; the report
+  // sets both against the target.
   state.counters["target_ms"] = targetNs / 1e6;
-  state.counters["ratio"] =
-      benchmark::Counter(tookNs / targetNs, benchmark::Counter::kAvgIterations);
-  // The pause while this thread had a core: on a busy machine the wall time also holds the
-  // waits for one, which no pace can avoid.
-  state.counters["cpu_ratio"] =
-      benchmark::Counter(cpuNs / targetNs, benchmark::Counter::kAvgIterations);
   state.counters["spins_per_unit"] = pace.SpinsPerUnit();
 }
 BENCHMARK(BM_DelayPace)
