@@ -9,6 +9,7 @@
 #include <fstream>
 #include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "animation/FormActivate.h"
@@ -166,12 +167,13 @@ BENCHMARK(BM_TickAndFloorInTurns)
     ->Repetitions(kRepetitions)
     ->ReportAggregatesOnly(true);
 
-// Resident memory of this process in KiB, from /proc/self/status ("VmRSS" or "VmHWM").
-double StatusKiB(const std::string& field) {
+// Resident memory of this process in KiB, from /proc/self/status.
+double ResidentKiB() {
+  constexpr std::string_view kField = "VmRSS:";
   std::ifstream status("/proc/self/status");
   std::string line;
   while (std::getline(status, line)) {
-    if (line.rfind(field + ":", 0) == 0) return std::stod(line.substr(field.size() + 1));
+    if (line.starts_with(kField)) return std::stod(line.substr(kField.size()));
   }
   return 0;
 }
@@ -188,9 +190,9 @@ void BM_TickMemory(benchmark::State& state) {
   ViewerTick tick(form);
   tick.Start();
   for (int i = 0; i < kWarmUpTicks; ++i) tick.Run();
-  const double before = StatusKiB("VmRSS");
+  const double before = ResidentKiB();
   for (auto _ : state) tick.Run();
-  const double after = StatusKiB("VmRSS");
+  const double after = ResidentKiB();
   state.counters["rss_before_kib"] = before;
   state.counters["rss_after_kib"] = after;
   state.counters["growth_kib"] = after - before;
