@@ -105,9 +105,15 @@ class StartTimer {
   StartTimer(const StartTimer&) = delete;
   StartTimer& operator=(const StartTimer&) = delete;
 
-  // Milliseconds from the spawn to a frame on screen with its top-left at (offset, offset) of the
-  // window's client area; negative if none came.
-  double Run(const std::string& program, int offset) {
+  struct Start {
+    // From the spawn to a frame on screen with its top-left at (offset, offset) of the window's
+    // client area; negative if none came.
+    double ms = -1;
+    // The processor time that the program's main thread had used by the time its frame showed:
+    // what the program itself costs, apart from how long it waited for a core on a busy machine.
+    double cpuMs = 0;
+  };
+  Start Run(const std::string& program, int offset) {
     XSync(display_, True);  // forget windows of earlier runs
     char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
     const auto start = Clock::now();
@@ -117,7 +123,7 @@ class StartTimer {
       std::exit(2);
     }
     Window window = 0;
-    double took = -1;
+    Start took;
     while (Clock::now() - start < kTimeout) {
       while (XPending(display_) > 0) {
         XEvent event;
@@ -130,8 +136,8 @@ class StartTimer {
         }
       }
       if (window != 0 && ShowsAFrame(window, offset)) {
-        took = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-        lastCpuMs_ = MainThreadCpuMs(pid);
+        took.ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        took.cpuMs = MainThreadCpuMs(pid);
         break;
       }
       std::this_thread::sleep_for(kPollInterval);
@@ -141,10 +147,6 @@ class StartTimer {
     std::this_thread::sleep_for(kQuietBetweenRuns);
     return took;
   }
-
-  // The processor time that the program's main thread had used by the time its frame showed:
-  // what the program itself costs, apart from how long it waited for a core on a busy machine.
-  double lastCpuMs() const { return lastCpuMs_; }
 
  private:
   bool ShowsAFrame(Window window, int offset) {
@@ -165,7 +167,6 @@ class StartTimer {
   Display* display_;
   std::vector<Patch> patches_;
   posix_spawn_file_actions_t quiet_{};
-  double lastCpuMs_ = 0;
 };
 
 double Median(std::vector<double> values) {
@@ -201,10 +202,12 @@ int main(int argc, char** argv) {
   std::vector<double> viewerCpu;
   std::vector<double> bareCpu;
   for (int run = 0; run < runs; ++run) {
-    const double v = timer.Run(argv[2], kViewerOffset);
-    viewerCpu.push_back(timer.lastCpuMs());
-    const double b = timer.Run(argv[3], kBareOffset);
-    bareCpu.push_back(timer.lastCpuMs());
+    const StartTimer::Start viewerStart = timer.Run(argv[2], kViewerOffset);
+    const StartTimer::Start bareStart = timer.Run(argv[3], kBareOffset);
+    const double v = viewerStart.ms;
+    const double b = bareStart.ms;
+    viewerCpu.push_back(viewerStart.cpuMs);
+    bareCpu.push_back(bareStart.cpuMs);
     std::printf("run %2d: viewer %7.1f ms (main thread cpu %5.1f ms), bare %7.1f ms (%5.1f ms)\n",
                 run + 1, v, viewerCpu.back(), b, bareCpu.back());
     std::fflush(stdout);
