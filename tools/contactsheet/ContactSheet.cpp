@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -101,12 +102,14 @@ int main(int argc, char** argv) {
   QImage sheet(kMargin + kColumns * cellWidth, kMargin + rows * cellHeight, QImage::Format_RGB888);
   sheet.fill(qRgb(48, 48, 48));  // grey between the frames, so each frame's black edge shows
 
+  const std::filesystem::path dir = argv[1];
   for (int k = 0; k < kFrames; ++k) {
-    char name[32];
-    std::snprintf(name, sizeof name, "%s/frame%02d.jpg", argv[1], k);
-    const QImage frame = DecodeFrame(name);
+    char name[16];
+    std::snprintf(name, sizeof name, "frame%02d.jpg", k);
+    const std::filesystem::path path = dir / name;
+    const QImage frame = DecodeFrame(path.string());
     if (frame.isNull()) {
-      std::fprintf(stderr, "cannot decode %s\n", name);
+      std::fprintf(stderr, "cannot decode %s\n", path.c_str());
       return 1;
     }
     const int x = kMargin + (k % kColumns) * cellWidth;
