@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr std::uint64_t kGrainSeed = 0x51A7E5EEDULL;  // the frames' seed: the same finish
 // The part of a frame the icon shows, in frame pixels: the mechanism's full width, centred.
 constexpr double kCropLeft = 18;
 constexpr double kCropSize = 494;

@@ -23,7 +23,6 @@
 
 namespace {
 
-constexpr std::uint64_t kGrainSeed = 0x51A7E5EEDULL;  // fixed: the frames are reproducible
 constexpr int kFrameCount = quillmont::render::kLiftSettings * quillmont::render::kCamPositions;
 constexpr unsigned kThreads = 2;  // the machine's two cores
 

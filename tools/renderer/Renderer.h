@@ -9,6 +9,10 @@
 
 namespace quillmont::render {
 
+// The seed of the grain and sample jitter in the frames and the icon, fixed so both are
+// reproducible and the icon shows the frames' finish.
+constexpr std::uint64_t kGrainSeed = 0x51A7E5EEDULL;
+
 // Casts rays through every pixel and shades what they meet. The grain and the sample jitter come
 // from the seed alone, so the same poses always give the same pixels.
 class Renderer {
