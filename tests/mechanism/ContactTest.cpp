@@ -11,10 +11,9 @@
 #include <ostream>
 #include <string>
 
+#include "tests/mechanism/Scene.h"
 #include "tools/renderer/CamProfile.h"
-#include "tools/renderer/Camera.h"
 #include "tools/renderer/Dimensions.h"
-#include "tools/renderer/Mechanism.h"
 
 namespace quillmont::mechanismtest {
 namespace {
@@ -26,15 +25,6 @@ using render::kLiftSettings;
 constexpr double kGapTolerance = 0.05;  // mm: a fifth of a pixel in the frames
 constexpr double kFaceBelow = 4.0;      // the bridge face runs this far below the reach
 constexpr double kFaceAbove = 5.0;      // and this far above, up to the arch
-
-const render::Mechanism& TheMechanism() {
-  static const render::Mechanism mechanism = [] {
-    render::Camera c;
-    c.Initialize();
-    return render::Mechanism(c.ValveAxis(), c.AxisPixelsPerMm());
-  }();
-  return mechanism;
-}
 
 struct Contact {
   double gap;         // mm between the surfaces, negative when pressed in
@@ -125,7 +115,7 @@ TEST_P(DrivingContact, HoldsInEveryPose) {
   const PairCase& pair = GetParam();
   for (int lift = 0; lift < kLiftSettings; ++lift) {
     for (int position = 0; position < kCamPositions; ++position) {
-      const Contact c = pair.measure(TheMechanism().Pose(lift, position));
+      const Contact c = pair.measure(TheScene().mechanism.Pose(lift, position));
       EXPECT_LE(std::fabs(c.gap), kGapTolerance)
           << "lift " << lift << " position " << position << ": gap " << c.gap << " mm";
       EXPECT_TRUE(c.onTheSurface) << "lift " << lift << " position " << position;
@@ -152,9 +142,9 @@ TEST_P(LiftSetting, CrescentRestsOnTheBaseCircleAtOneTiltAndTheNoseTurnsIt) {
   constexpr double kSameTilt = 1e-6;               // rad: the same pose, up to rounding
   constexpr double kPushed = 1 * render::kDegree;  // the smallest push shows as a visible turn
   constexpr double kOnBase = 0.01;  // mm: the base circle is drawn with chords this close to it
-  const double rest = CrescentTurnOnLever(TheMechanism().Pose(lift, 0));
+  const double rest = CrescentTurnOnLever(TheScene().mechanism.Pose(lift, 0));
   for (int position = 0; position < kCamPositions; ++position) {
-    const render::Poses poses = TheMechanism().Pose(lift, position);
+    const render::Poses poses = TheScene().mechanism.Pose(lift, position);
     const double turn = CrescentTurnOnLever(poses);
     const double touchRadius = NearestCamPoint(poses).fromCamAxis;
     if (position >= 1 && position <= 5) {

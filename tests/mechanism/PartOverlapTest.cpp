@@ -7,10 +7,8 @@
 #include <cstdio>
 #include <string>
 
+#include "tests/mechanism/Scene.h"
 #include "tests/mechanism/SharedVolume.h"
-#include "tools/renderer/Camera.h"
-#include "tools/renderer/Mechanism.h"
-#include "tools/renderer/Model.h"
 
 namespace quillmont::mechanismtest {
 namespace {
@@ -26,21 +24,6 @@ constexpr double kCell = 0.1;
 // bridge's face shares twice this; a flat rod end tilted on a face, or a rod lying half inside
 // the bridge, shares a thousand times more and up.
 constexpr double kToleranceMm3 = kCell * kCell * kCell;
-
-struct Scene {
-  render::Model model = render::BuildModel();
-  render::Camera camera = [] {
-    render::Camera c;
-    c.Initialize();
-    return c;
-  }();
-  render::Mechanism mechanism{camera.ValveAxis(), camera.AxisPixelsPerMm()};
-};
-
-const Scene& TheScene() {
-  static const Scene scene;
-  return scene;
-}
 
 class EveryPose : public testing::TestWithParam<int> {};
 

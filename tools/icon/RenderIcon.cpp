@@ -24,11 +24,10 @@ constexpr double kCornerShare = 0.18;  // corner radius as a share of the side
 
 QImage RenderTile(int size) {
   using namespace quillmont::render;
-  Camera frameCamera;
-  frameCamera.Initialize();
+  const Camera frameCamera;
   // Posed by the frames' own camera, so the mechanism stands exactly as in frame 0.
   const Model model = BuildModel();
-  const Mechanism mechanism(frameCamera.ValveAxis(), frameCamera.AxisPixelsPerMm());
+  const Mechanism mechanism(frameCamera);
 
   Camera camera = frameCamera;
   const double scale = size / kCropSize;
@@ -37,7 +36,6 @@ QImage RenderTile(int size) {
   camera.pixelsPerMm = frameCamera.pixelsPerMm * scale;
   camera.originColumn = (frameCamera.originColumn - kCropLeft) * scale;
   camera.originRow = (frameCamera.originRow - kCropTop) * scale;
-  camera.Initialize();
 
   const Renderer renderer(model, camera, kGrainSeed);
   const quillmont::tools::RgbImage rendered = renderer.Render(mechanism.Pose(0, 0));

@@ -35,7 +35,10 @@ class Camera {
   double camAxisFall = 9 * kDegree;        // the notch path leans 9 deg
   int samplesPerSide = 4;                  // 4 x 4 samples per pixel, so every edge is smooth
 
-  // Derives the view from the settings above; call after changing any of them.
+  Camera() { Initialize(); }
+
+  // Derives the view from the angles above; call after changing any of them. The picture size,
+  // scale and origin are read as they stand.
   void Initialize();
 
   // The ray through a picture point, starting well in front of the whole scene.

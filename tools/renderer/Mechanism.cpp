@@ -53,10 +53,10 @@ Profile NoseOnly(Profile outline) {
 
 }  // namespace
 
-Mechanism::Mechanism(Vec3 valveAxis, double axisPixelsPerMm)
-    : valveAxis_(valveAxis),
-      axisPixelsPerMm_(axisPixelsPerMm),
-      linkTipAtRest_(valveAxis * kLinkTipAtRest),
+Mechanism::Mechanism(const Camera& camera)
+    : valveAxis_(camera.ValveAxis()),
+      axisPixelsPerMm_(camera.AxisPixelsPerMm()),
+      linkTipAtRest_(valveAxis_ * kLinkTipAtRest),
       noseOutline_(NoseOnly(CamDiscOutline())) {}
 
 double Mechanism::CamTurn(int camPosition) { return -kCamStep * camPosition; }

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "tools/renderer/Camera.h"
 #include "tools/renderer/Model.h"
 #include "tools/renderer/Pose.h"
 #include "tools/renderer/Profile.h"
@@ -23,9 +24,8 @@ constexpr int kLiftSettings = 3;
 // the slot, for each lift setting.
 class Mechanism {
  public:
-  // valveAxis: the valve's unit axis in the world, from the seated head toward the collar;
-  // axisPixelsPerMm: how long a millimetre along that axis shows in the picture.
-  Mechanism(Vec3 valveAxis, double axisPixelsPerMm);
+  // The valve's openings are set in pixels along its axis as this camera shows it.
+  explicit Mechanism(const Camera& camera);
 
   Poses Pose(int lift, int camPosition) const;
 

@@ -37,10 +37,9 @@ int main(int argc, char** argv) {
   const std::filesystem::path out = argv[1];
   std::filesystem::create_directories(out);
 
-  Camera camera;
-  camera.Initialize();
+  const Camera camera;
   const Model model = BuildModel();
-  const Mechanism mechanism(camera.ValveAxis(), camera.AxisPixelsPerMm());
+  const Mechanism mechanism(camera);
   const Renderer renderer(model, camera, kGrainSeed);
 
   std::vector<int> wanted;
