@@ -12,14 +12,12 @@ Profile CamDiscOutline() {
   constexpr int kSegments = 96;  // per turn of the base circle: chords within 0.01 mm of it
   const double tangent = std::acos((kBaseRadius - kNoseRadius) / kNoseCentre);
   const Vec2 nose{-kNoseCentre, 0};
-  const auto polar = [](double r, double a) { return Vec2{r * std::cos(a), r * std::sin(a)}; };
-  const double pi = 3.14159265358979323846;
   Profile p;
-  p.MoveTo(polar(kBaseRadius, pi - tangent))
-      .LineTo(nose + polar(kNoseRadius, pi - tangent))
+  p.MoveTo(Polar(kBaseRadius, kPi - tangent))
+      .LineTo(nose + Polar(kNoseRadius, kPi - tangent))
       .Arc(nose, 2 * tangent, kSegments / 4)
-      .LineTo(polar(kBaseRadius, pi + tangent))
-      .Arc({0, 0}, 2 * pi - 2 * tangent, kSegments);
+      .LineTo(Polar(kBaseRadius, kPi + tangent))
+      .Arc({0, 0}, 2 * kPi - 2 * tangent, kSegments);
   return p;
 }
 

@@ -1,7 +1,6 @@
 #include "tools/renderer/Model.h"
 
 #include <cmath>
-#include <numbers>
 #include <utility>
 
 #include "tools/renderer/Box.h"
@@ -17,7 +16,6 @@ namespace quillmont::render {
 namespace {
 
 using namespace dim;
-constexpr double kPi = std::numbers::pi;
 constexpr int kArcSegments = 48;      // per half turn: finer than a pixel at these sizes
 constexpr double kArchSpring = 8;     // the fork's arched top springs this far above the link's tip
 constexpr double kArchClearance = 5;  // the arch clears the link's top by this much at any tilt
@@ -46,10 +44,6 @@ std::unique_ptr<Solid> Tube(double outer, double inner, double z0, double z1, in
   std::vector<std::unique_ptr<Solid>> bore;
   bore.push_back(Make<Cylinder>(inner, z0 - 1, z1 + 1, side, rim));
   return std::make_unique<Difference>(Make<Cylinder>(outer, z0, z1, side, rim), std::move(bore));
-}
-
-Vec2 Polar(double radius, double angle) {
-  return {radius * std::cos(angle), radius * std::sin(angle)};
 }
 
 // The control member's block: upright in its own frame, a bevelled head overhanging to the right,

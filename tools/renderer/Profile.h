@@ -55,7 +55,7 @@ class Profile {
   }
   Profile& Circle(Vec2 centre, double radius, int segments) {
     MoveTo(centre + Vec2{radius, 0});
-    Arc(centre, 2 * 3.14159265358979323846, segments);
+    Arc(centre, 2 * kPi, segments);
     edges.back().p1 = start_;  // shut the loop exactly
     pen_ = start_;
     return Close();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cmath>
+#include <numbers>
 
 namespace quillmont::render {
 
@@ -32,6 +33,12 @@ struct Vec2 {
   constexpr Vec2 operator*(double k) const { return {x * k, y * k}; }
 };
 
-constexpr double kDegree = 3.14159265358979323846 / 180.0;
+constexpr double kPi = std::numbers::pi;
+constexpr double kDegree = kPi / 180.0;
+
+// The point at this radius and angle (radians, counter-clockwise from x).
+inline Vec2 Polar(double radius, double angle) {
+  return {radius * std::cos(angle), radius * std::sin(angle)};
+}
 
 }  // namespace quillmont::render
