@@ -19,6 +19,20 @@ struct Interval {
   bool Contains(double t) const { return min <= t && t <= max; }
 };
 
+// The ray's stretch between two parallel planes a <= p.axis <= b; false when it misses them.
+inline bool SlabSpan(double origin, double dir, double a, double b, double& t0, double& t1) {
+  if (std::fabs(dir) < 1e-12) {
+    t0 = -1e30;
+    t1 = 1e30;
+    return origin >= a && origin <= b;
+  }
+  double u = (a - origin) / dir, v = (b - origin) / dir;
+  if (u > v) std::swap(u, v);
+  t0 = u;
+  t1 = v;
+  return true;
+}
+
 // An axis-aligned box, used to keep rays away from parts they cannot meet.
 struct Bounds {
   Vec3 lo{1e30, 1e30, 1e30};
@@ -41,12 +55,8 @@ inline bool Bounds::Meets(const Ray& ray, double max) const {
   const double l[3] = {lo.x, lo.y, lo.z};
   const double h[3] = {hi.x, hi.y, hi.z};
   for (int i = 0; i < 3; ++i) {
-    if (std::fabs(d[i]) < 1e-12) {
-      if (o[i] < l[i] || o[i] > h[i]) return false;
-      continue;
-    }
-    double a = (l[i] - o[i]) / d[i], b = (h[i] - o[i]) / d[i];
-    if (a > b) std::swap(a, b);
+    double a = 0, b = 0;
+    if (!SlabSpan(o[i], d[i], l[i], h[i], a, b)) return false;
     t0 = std::fmax(t0, a);
     t1 = std::fmin(t1, b);
     if (t0 > t1) return false;

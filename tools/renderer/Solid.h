@@ -72,18 +72,4 @@ class Solid {
   }
 };
 
-// The ray's stretch between two parallel planes a <= p.axis <= b; false when it misses them.
-inline bool SlabSpan(double origin, double dir, double a, double b, double& t0, double& t1) {
-  if (std::fabs(dir) < 1e-12) {
-    t0 = -1e30;
-    t1 = 1e30;
-    return origin >= a && origin <= b;
-  }
-  double u = (a - origin) / dir, v = (b - origin) / dir;
-  if (u > v) std::swap(u, v);
-  t0 = u;
-  t1 = v;
-  return true;
-}
-
 }  // namespace quillmont::render
