@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -105,9 +106,10 @@ TEST_P(EveryFrame, HeadFaceIsTheUniformEllipseWhereTheOpeningPutsIt) {
 
 // Inside the end face's outline: an ellipse of the given half-axes about a centre, its long axis
 // leaning right like the cam axis' fall (grow < 0 shrinks it).
+const double kCamFaceLeanCos = std::cos(kCamFaceLeanDeg * kRadPerDeg);
+const double kCamFaceLeanSin = std::sin(kCamFaceLeanDeg * kRadPerDeg);
 bool InsideEndFace(int x, int y, double cx, double cy, double grow) {
-  const double c = std::cos(kCamFaceLeanDeg * kRadPerDeg),
-               s = std::sin(kCamFaceLeanDeg * kRadPerDeg);
+  const double c = kCamFaceLeanCos, s = kCamFaceLeanSin;
   const double dx = x - cx, dy = y - cy;
   const double u = (dx * c + dy * s) / (kCamFaceWidth / 2 + grow);
   const double v = (-dx * s + dy * c) / (kCamFaceHeight / 2 + grow);
@@ -120,7 +122,7 @@ bool IsCamFace(const Rgb& c) { return MaxChannelDifference(c, kCamFaceColour) <=
 // the face belongs, in most of the setting's twelve frames. The notch, moving round the rim, bites
 // into each frame's face somewhere else, and the cam disc's face (the same colour) shows past the
 // rim in a frame or two, so neither shapes the outline.
-Blob EndFaceOutline(int lift) {
+Blob MeasureEndFaceOutline(int lift) {
   std::vector<int> votes(512 * 384, 0);
   for (int p = 0; p < kPositions; ++p) {
     const DecodedFrame& f = CommittedFrame(lift * kPositions + p);
@@ -138,6 +140,14 @@ Blob EndFaceOutline(int lift) {
   });
 }
 
+// Measured once per lift setting: each measure votes over twelve whole frames, and every frame's
+// notch test reads its setting's outline.
+const Blob& EndFaceOutline(int lift) {
+  static std::map<int, Blob> cache;
+  if (auto it = cache.find(lift); it != cache.end()) return it->second;
+  return cache.emplace(lift, MeasureEndFaceOutline(lift)).first->second;
+}
+
 TEST_P(EveryFrame, CamEndFaceColourAndKeywayNotch) {
   const DecodedFrame& f = CommittedFrame(GetParam());
   const Blob face = Flood(
@@ -151,7 +161,7 @@ TEST_P(EveryFrame, CamEndFaceColourAndKeywayNotch) {
 
   // The notch: pixels inside the face's outline that are not its colour, leaving out the rim's
   // anti-aliased ring (a pixel counts only when its eight neighbours are not face colour either).
-  const Blob outline = EndFaceOutline(GetParam() / kPositions);
+  const Blob& outline = EndFaceOutline(GetParam() / kPositions);
   const double cx = (outline.left + outline.right) / 2.0, cy = (outline.top + outline.bottom) / 2.0;
   const auto notchPixel = [&](int x, int y, const Rgb&) {
     if (!InsideEndFace(x, y, cx, cy, -2)) return false;
@@ -202,7 +212,7 @@ TEST_P(LiftSetting, ControlMemberTopRowAndLeanInEveryFrame) {
 }
 
 TEST_P(LiftSetting, CamEndFaceOutline) {
-  const Blob outline = EndFaceOutline(GetParam().lift);
+  const Blob& outline = EndFaceOutline(GetParam().lift);
   EXPECT_NEAR((outline.left + outline.right) / 2.0, kCamFaceCentreX, kCamFaceCentreTolerance);
   EXPECT_NEAR((outline.top + outline.bottom) / 2.0, kCamFaceCentreY, kCamFaceCentreTolerance);
   EXPECT_NEAR(outline.right - outline.left + 1, kCamFaceWidth, kCamFaceSizeTolerance);
