@@ -6,16 +6,20 @@
 #include <map>
 #include <memory>
 #include <stdexcept>
+#include <string>
 
 #include <turbojpeg.h>
 
 namespace quillmont::frametest {
+namespace {
 
 std::string FrameName(int index) {
   char name[16];
   std::snprintf(name, sizeof name, "frame%02d.jpg", index);
   return name;
 }
+
+}  // namespace
 
 const DecodedFrame& CommittedFrame(int index) {
   // Decoded once per run: every test reads the same 36 pictures.

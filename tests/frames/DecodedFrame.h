@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstdint>
-#include <string>
 #include <vector>
 
 namespace quillmont::frametest {
@@ -26,7 +25,5 @@ struct DecodedFrame {
 
 // frames/frameNN.jpg as committed; throws when the file is missing or does not decode.
 const DecodedFrame& CommittedFrame(int index);
-
-std::string FrameName(int index);
 
 }  // namespace quillmont::frametest

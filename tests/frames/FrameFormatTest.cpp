@@ -92,13 +92,7 @@ TEST_P(FrameFormat, HasTheOneHeaderLayout) {
   }
 }
 
-std::vector<int> AllFrames() {
-  std::vector<int> v;
-  for (int k = 0; k < kFrames; ++k) v.push_back(k);
-  return v;
-}
-
-INSTANTIATE_TEST_SUITE_P(Committed, FrameFormat, testing::ValuesIn(AllFrames()),
+INSTANTIATE_TEST_SUITE_P(Committed, FrameFormat, testing::Range(0, kFrames),
                          [](const testing::TestParamInfo<int>& p) {
                            return "Frame" + std::to_string(p.param);
                          });

@@ -182,12 +182,7 @@ TEST_P(EveryFrame, CamEndFaceColourAndKeywayNotch) {
   EXPECT_NEAR(notch.cy, want.y, kNotchTolerance);
 }
 
-std::vector<int> AllFrames() {
-  std::vector<int> v;
-  for (int k = 0; k < kFrames; ++k) v.push_back(k);
-  return v;
-}
-INSTANTIATE_TEST_SUITE_P(Committed, EveryFrame, testing::ValuesIn(AllFrames()),
+INSTANTIATE_TEST_SUITE_P(Committed, EveryFrame, testing::Range(0, kFrames),
                          [](const testing::TestParamInfo<int>& p) { return Name(p.param); });
 
 class LiftSetting : public testing::TestWithParam<ControlCase> {};

@@ -14,7 +14,6 @@ struct Vec3 {
   constexpr Vec3 operator-() const { return {-x, -y, -z}; }
   constexpr Vec3 operator*(double k) const { return {x * k, y * k, z * k}; }
   constexpr Vec3 operator/(double k) const { return {x / k, y / k, z / k}; }
-  constexpr Vec3& operator+=(Vec3 o) { return *this = *this + o; }
 };
 
 constexpr Vec3 operator*(double k, Vec3 v) { return v * k; }
