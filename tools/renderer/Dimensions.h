@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 
 #include "tools/renderer/Vec3.h"
 
@@ -112,5 +113,18 @@ constexpr double kDiscFrontZ = 8.0;
 constexpr double kDiscBackZ = 0.0;
 constexpr double kKeywayAtRest =
     30.6;  // world angle of the keyway at cam position 0: about 1 o'clock
+
+// Up the bridge's face in the lever's frame: the line the link's upper ball keeps its centre on,
+// and the face itself, both run this way.
+inline Vec2 BridgeFaceDirection() {
+  const double lean = kBridgeFaceLean * kDegree;
+  return {-std::sin(lean), std::cos(lean)};
+}
+
+// Where the crescent's convex arc reaches a height in the crescent's frame: its angle about the
+// arc's centre, radians.
+inline double CrescentArcAngle(double height) {
+  return std::asin((height - kCrescentOuterCentre.y) / kCrescentOuterRadius);
+}
 
 }  // namespace quillmont::render::dim

@@ -38,7 +38,8 @@ double Bisect(const std::function<double(double)>& f, double a, double b) {
 
 // The link's upper ball keeps its centre on a line along the bridge's face, in the lever's frame.
 Vec3 FaceLine() {
-  return {-std::sin(kBridgeFaceLean * kDegree), std::cos(kBridgeFaceLean * kDegree), 0};
+  const Vec2 up = BridgeFaceDirection();
+  return {up.x, up.y, 0};
 }
 
 // The outline's pieces that stand off the base circle: the flanks and the nose.
@@ -123,10 +124,7 @@ Pose Mechanism::CrescentOnPin(int lift, const render::Pose& lever, const render:
   const double along = kPinAlongSlot[static_cast<std::size_t>(lift)];
   const Vec3 pin{kSlotFrom.x + (kSlotTo.x - kSlotFrom.x) * along,
                  kSlotFrom.y + (kSlotTo.y - kSlotFrom.y) * along, 0};
-  const auto arcAngle = [](double height) {
-    return std::asin((height - kCrescentOuterCentre.y) / kCrescentOuterRadius);
-  };
-  const double from = arcAngle(kCrescentBottom), to = arcAngle(kCrescentTop);
+  const double from = CrescentArcAngle(kCrescentBottom), to = CrescentArcAngle(kCrescentTop);
   const auto onPin = [&](double tilt) {
     return render::Pose::Translation(pin) * render::Pose::Rotation(kWorldZ, tilt) *
            render::Pose::Translation({-kCrescentPin.x, -kCrescentPin.y, 0});

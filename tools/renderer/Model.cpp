@@ -133,8 +133,7 @@ Profile CarrierOutline() {
 // that the link's upper ball touches. The ball's centre keeps to a line through (0, reach) along
 // the face; the face stands one ball radius beyond it.
 Profile BridgeOutline(double reach) {
-  const double lean = kBridgeFaceLean * kDegree;
-  const Vec2 along{-std::sin(lean), std::cos(lean)};
+  const Vec2 along = BridgeFaceDirection();
   const Vec2 onFace = Vec2{0, reach} + Vec2{along.y, -along.x} * kLinkRadius;
   const auto faceAt = [&](double y) {
     return Vec2{onFace.x + along.x * (y - onFace.y) / along.y, y};
@@ -160,12 +159,12 @@ Profile CrescentOutline() {
     return innerCentre.x +
            std::sqrt(innerRadius * innerRadius - (y - innerCentre.y) * (y - innerCentre.y));
   };
-  const auto outerAngle = [&](double y) { return std::asin((y - outerCentre.y) / outerRadius); };
-  const Vec2 lowOuter = outerCentre + Polar(outerRadius, outerAngle(bottom));
+  const Vec2 lowOuter = outerCentre + Polar(outerRadius, CrescentArcAngle(bottom));
   const double topInnerX = innerX(top);
   const Vec2 topInner{topInnerX, top};
   Profile p;
-  p.MoveTo(lowOuter).Arc(outerCentre, outerAngle(top) - outerAngle(bottom), kArcSegments);
+  p.MoveTo(lowOuter).Arc(outerCentre, CrescentArcAngle(top) - CrescentArcAngle(bottom),
+                         kArcSegments);
   // The teeth stand back from the outer corner, which comes close to the cam's shaft end.
   constexpr double kToothHeight = 2.0, kToothWidth = 1.5;
   for (double x :
