@@ -6,6 +6,7 @@
 #   xsession_start [--screen WIDTHxHEIGHTxDEPTH] [--wm NAME]
 #   some_program & xsession_track $!    # stopped at exit like the server
 #   xsession_stop "$pid"                # or now, and waited for
+#   xsession_open TITLE PROGRAM [ARG...]   # started and tracked; returns when its window shows
 #   ... "$xsession_work"/...            # scratch directory, removed at exit
 #
 # xsession_start exports DISPLAY and unsets QT_QPA_PLATFORM, so Qt programs started afterwards
@@ -115,4 +116,27 @@ xsession_start() {
     xsession_track "$manager"
     xsession_wait_for_wm "$manager" "$wm"
   fi
+}
+
+# Starts PROGRAM, tracked, with its standard error in the scratch directory, and waits up to 10 s
+# for a visible window whose name contains TITLE. Sets xsession_program (its process id) and
+# xsession_window (the window's id).
+xsession_open() {
+  local title=$1
+  shift
+  local name log
+  name=$(basename "$1")
+  log=$xsession_work/$name.log
+  "$@" 2>"$log" &
+  xsession_program=$!
+  xsession_track "$xsession_program"
+  local tries
+  for ((tries = 0; tries < 100; tries++)); do
+    xsession_window=$(xdotool search --onlyvisible --name "$title" 2>/dev/null | head -n1) || true
+    [[ -n $xsession_window ]] && return 0
+    kill -0 "$xsession_program" 2>/dev/null ||
+      xsession_fail "$name ended before its window showed: $(tail -n 20 "$log")"
+    sleep 0.1
+  done
+  xsession_fail "$name showed no window \"$title\" within 10 s: $(tail -n 20 "$log")"
 }
