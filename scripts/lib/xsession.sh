@@ -4,10 +4,10 @@
 #
 #   source "$root/scripts/lib/xsession.sh"
 #   xsession_start [--screen WIDTHxHEIGHTxDEPTH] [--wm NAME]
-#   some_program & xsession_track $!    # stopped at exit like the server
-#   xsession_stop "$pid"                # or now, and waited for
-#   xsession_open TITLE PROGRAM [ARG...]   # started and tracked; returns when its window shows
-#   ... "$xsession_work"/...            # scratch directory, removed at exit
+#   xsession_open TITLE PROGRAM [ARG...]  # started and tracked; returns once its window shows
+#   some_program & xsession_track $!      # stopped at exit like the server
+#   xsession_stop "$pid"                  # or now, and waited for
+#   ... "$xsession_work"/...              # a scratch directory, removed at exit
 #
 # xsession_start exports DISPLAY and unsets QT_QPA_PLATFORM, so Qt programs started afterwards
 # show their windows there. At exit, whether normal, on an error or on SIGINT, SIGTERM or SIGHUP,
@@ -65,7 +65,8 @@ trap 'exit 143' TERM
 xsession_wait_for_wm() {
   local pid=$1 name=$2 tries check self
   for ((tries = 0; tries < 200; tries++)); do
-    check=$(xprop -root -notype _NET_SUPPORTING_WM_CHECK 2>/dev/null | awk '/window id/ {print $NF}')
+    check=$(xprop -root -notype _NET_SUPPORTING_WM_CHECK 2>/dev/null |
+      awk '/window id/ {print $NF}')
     if [[ -n $check ]]; then
       self=$(xprop -id "$check" -notype _NET_SUPPORTING_WM_CHECK 2>/dev/null |
         awk '/window id/ {print $NF}')
@@ -99,7 +100,8 @@ xsession_start() {
   # It compiles its keymap first; on a busy machine that alone can take seconds.
   for ((tries = 0; tries < 200; tries++)); do
     [[ $(wc -l <"$display_file") -ge 1 ]] && break
-    kill -0 "$xvfb" 2>/dev/null || xsession_fail "Xvfb ended at start: $(tail -n 20 "$xsession_work/xvfb.log")"
+    kill -0 "$xvfb" 2>/dev/null ||
+      xsession_fail "Xvfb ended at start: $(tail -n 20 "$xsession_work/xvfb.log")"
     sleep 0.1
   done
   [[ $(wc -l <"$display_file") -ge 1 ]] ||
