@@ -42,7 +42,9 @@ Form1::~Form1() = default;
 
 const ImageHolder& Form1::Image(int holder) const { return images_->Image(holder); }
 
-void Form1::ClearSurface() { update(); }
+// Nothing to erase: the window paints nothing of its own (no paintEvent), and Picture1 covers
+// its whole client area. The program ends right after, so a repaint would never be seen either.
+void Form1::ClearSurface() {}
 
 void Form1::Form_Activate() { quillmont::Form_Activate(state_, activation_, service_, pace_); }
 

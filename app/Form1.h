@@ -32,7 +32,7 @@ class Form1 : public QWidget {
   const AnimationState& state() const { return state_; }
   WindowService& windowService() { return service_; }
 
-  // Erases what was drawn on the window itself (the picture box repaints its own).
+  // Erases what was drawn on the window itself: nothing, as it draws nothing of its own.
   void ClearSurface();
 
  signals:
