@@ -285,11 +285,12 @@ TEST_P(NewWindowsUnfocused, TheViewerRunsUnfocusedUntilAClick) {
   EXPECT_EQ(viewer.WaitForChange(stopped), Moved(stopped, 1));
 }
 
-// icewm (FocusOnMap 0), metacity and mutter (strict) focus the viewer all the same: Qt marks its
-// window with the latest server time it has seen as the user time, which they take for a launch by
-// the user. The program asks for no activation under any of them.
+// icewm with FocusOnMap 0 is left out: it focuses the viewer all the same, of its own accord (the
+// viewer asks for nothing under any window manager).
 const ManagerCase kUnfocusedCases[] = {
     {"openbox", WindowManager::kOpenbox, true, true, nullptr},
+    {"metacity", WindowManager::kMetacity, false, true, nullptr},
+    {"mutter", WindowManager::kMutter, false, true, nullptr},
 };
 
 INSTANTIATE_TEST_SUITE_P(, NewWindowsUnfocused, ::testing::ValuesIn(kUnfocusedCases), CaseName);

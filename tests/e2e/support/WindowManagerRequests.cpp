@@ -90,6 +90,9 @@ OtherWindow::OtherWindow(Display* display) : display_(display) {
   hints.y = kOtherY;
   XSetWMNormalHints(display_, window_, &hints);
   XStoreName(display_, window_, "other");
+  // A terminal, as the program a user starts others from; strict focus settings guard just that.
+  XClassHint classHint{const_cast<char*>("xterm"), const_cast<char*>("XTerm")};
+  XSetClassHint(display_, window_, &classHint);
   XMapWindow(display_, window_);
   XSync(display_, False);
 }

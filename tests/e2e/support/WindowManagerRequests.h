@@ -26,7 +26,7 @@ std::vector<unsigned long> FrameExtents(Display* display, Window window);
 
 // A plain window of the test's own in the screen's bottom-left corner, away from where any manager
 // places the viewer, so the viewer's grabs stay unobscured: another application's window for the
-// focus to go to.
+// focus to go to, a terminal by its class.
 class OtherWindow {
  public:
   explicit OtherWindow(Display* display);

@@ -18,8 +18,8 @@ enum class WindowManager { kNone, kOpenbox, kKwin, kIcewm, kFluxbox, kXfwm4, kMe
 // A setting of the user's, as the window manager's own configuration has it. kDefaults leaves every
 // setting at the manager's default. kNewWindowsUnfocused leaves the focus where it is when a window
 // maps (openbox `focusNew` no, icewm `FocusOnMap` 0, metacity and mutter `focus-new-windows`
-// strict). kViewerForcedFullScreen holds the viewer's window full screen whatever it asks (a
-// kwin_x11 window rule that forces it).
+// strict, which keeps it on a terminal). kViewerForcedFullScreen holds the viewer's window full
+// screen whatever it asks (a kwin_x11 window rule that forces it).
 enum class Preference { kDefaults, kNewWindowsUnfocused, kViewerForcedFullScreen };
 
 // "openbox", "kwin_x11", ..., "none".
@@ -43,7 +43,8 @@ class XServer {
   // The environment for a program that is to run on this server, with the server's session bus.
   std::vector<std::string> ClientEnvironment() const;
 
-  // Waits up to `timeout` for `window` to have the input focus; returns the window that has it then.
+  // Waits up to `timeout` for `window` to have the input focus; returns the window that has it
+  // then.
   Window WaitForInputFocus(Window window,
                            std::chrono::milliseconds timeout = std::chrono::seconds(5)) const;
 
