@@ -62,7 +62,7 @@ float Picture1::UserY(double widgetY) {
 
 void Picture1::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
-  const QRegion dirty = event->region();
+  const QRegion& dirty = event->region();
   const QRect inner = contentsRect().intersected(kShown);
   QRegion uncovered = QRegion(inner).intersected(dirty);
   if (image_ != nullptr) {
