@@ -49,18 +49,21 @@ struct ManagerCase {
   bool closesOnAltF4;         // its default key binding sends the window a close request
   bool closesOnTaskBarClose;  // it passes a task bar's _NET_CLOSE_WINDOW on to the window
   const char* fullScreenKey;  // its default key for full screen, or nullptr
+  // It composites: a new window reads back only once the manager has drawn it, which in software
+  // on a busy machine can take some ticks.
+  bool composites = false;
 };
 
 void PrintTo(const ManagerCase& setup, std::ostream* out) { *out << setup.name; }
 
 const ManagerCase kManagerCases[] = {
     {"openbox", WindowManager::kOpenbox, true, true, nullptr},
-    {"kwin_x11", WindowManager::kKwin, false, false, nullptr},
+    {"kwin_x11", WindowManager::kKwin, false, false, nullptr, true},
     {"icewm", WindowManager::kIcewm, false, true, "alt+F11"},
     {"fluxbox", WindowManager::kFluxbox, true, true, nullptr},
-    {"xfwm4", WindowManager::kXfwm4, true, true, "alt+F11"},
+    {"xfwm4", WindowManager::kXfwm4, true, true, "alt+F11", true},
     {"metacity", WindowManager::kMetacity, false, true, nullptr},
-    {"mutter", WindowManager::kMutter, false, true, nullptr},
+    {"mutter", WindowManager::kMutter, false, true, nullptr, true},
     {"none", WindowManager::kNone, false, false, nullptr},
 };
 
@@ -121,8 +124,13 @@ class UnderWindowManager : public ViewerTestWithParam<ManagerCase> {
 };
 
 TEST_P(UnderWindowManager, StartsWithoutAClickAndTakesEveryKindOfKey) {
+  // Frame 0 stands only while the other 35 are taken, so the first grab may find frame 1 already.
   const int first = viewer().firstFrame();
-  EXPECT_TRUE(first == 0 || first == 1) << "first frame seen: " << first;
+  if (GetParam().composites) {
+    EXPECT_EQ(LiftOf(first), 0) << "first frame seen: " << first;
+  } else {
+    EXPECT_TRUE(first == 0 || first == 1) << "first frame seen: " << first;
+  }
   const int running = viewer().WaitForChange(first);
   EXPECT_EQ(viewer().WaitForChange(running), Moved(running, 1));
 
