@@ -31,8 +31,8 @@ Form1::Form1(std::unique_ptr<FrameSet> frames) : images_(std::move(frames)) {
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
   setFixedSize(kClientWidth, kClientHeight);
   new FixedSizeKeeper(*this);
-  // The application turning active is announced before the window that took the activation
-  // hears of it.
+  // Focus coming back from another application is no activation of ours: note which window it
+  // came back to. Qt announces the application turning active before that window hears of it.
   connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
           [this](Qt::ApplicationState state) {
             if (state == Qt::ApplicationActive)
