@@ -1,9 +1,14 @@
 #include "app/Form1.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QWindow>
 
 #include "animation/InputHandlers.h"
+#include "app/FixedSizeKeeper.h"
+#include "app/WindowSystem.h"
 
 namespace quillmont {
 
@@ -25,6 +30,14 @@ Form1::Form1(std::unique_ptr<FrameSet> frames) : images_(std::move(frames)) {
   // A title bar with the caption alone: no system menu, close, minimize or maximize button.
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
   setFixedSize(kClientWidth, kClientHeight);
+  new FixedSizeKeeper(*this);
+  // Focus coming back from another application is no activation of ours: note which window it
+  // came back to. Qt announces the application turning active before that window hears of it.
+  connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
+          [this](Qt::ApplicationState state) {
+            if (state == Qt::ApplicationActive)
+              activatedFromOutside_ = QGuiApplication::focusWindow();
+          });
 
   picture1_ = new Picture1(this);
   connect(picture1_, &Picture1::Click, this, [this] { Picture1_Click(state_); });
@@ -55,40 +68,44 @@ void Form1::showEvent(QShowEvent* event) {
 }
 
 bool Form1::eventFilter(QObject* watched, QEvent* event) {
-  // Without a window manager, or with focus-stealing prevention, the window system may never
-  // activate the window; it must still start once it is on screen.
-  if (!reportedFirstActivation_ && watched == windowHandle() && event->type() == QEvent::Expose &&
+  // Without a window manager, or with one that leaves new windows unfocused, the window may not be
+  // activated at all; it must still start once it is on screen.
+  if (!shown_ && watched == windowHandle() && event->type() == QEvent::Expose &&
       windowHandle()->isExposed()) {
-    ReportActivation();
+    ReportFirstShowing();
   }
   return QWidget::eventFilter(watched, event);
 }
 
 void Form1::changeEvent(QEvent* event) {
-  if (event->type() == QEvent::ActivationChange) {
-    if (isActiveWindow()) {
-      ReportActivation();
-    } else {
-      active_ = false;
+  if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+    const bool fromOutside = activatedFromOutside_ == windowHandle();
+    activatedFromOutside_ = nullptr;
+    if (!shown_) {
+      ReportFirstShowing();
+    } else if (!fromOutside) {
+      // Qt moves the focus only after the activation returns, and the repeated start-up pumps
+      // events before that: the focus must be in place, or no key would arrive meanwhile.
+      picture1_->setFocus(Qt::ActiveWindowFocusReason);
+      emit activated();
     }
   }
   QWidget::changeEvent(event);
 }
 
-void Form1::ReportActivation() {
-  if (active_) return;  // the window system confirming an activation already reported
-  active_ = true;
-  // Qt moves the focus only after the activation returns, and the loop never returns: the focus
-  // must be in place before, or no key would arrive.
-  picture1_->setFocus(Qt::ActiveWindowFocusReason);
-  if (reportedFirstActivation_) {
-    emit activated();
-    return;
-  }
-  reportedFirstActivation_ = true;
-  activateWindow();
-  // Started from the event loop rather than inside the expose handler that noticed it.
+void Form1::ReportFirstShowing() {
+  shown_ = true;
+  // Where nothing else activates windows, no key would ever arrive. Anywhere else the focus is
+  // the window manager's to give, by the user's own policy: the window runs unfocused meanwhile.
+  if (!WindowSystemActivates(*this)) activateWindow();
+  // Started from the event loop rather than inside the handler that noticed it.
   QMetaObject::invokeMethod(this, &Form1::activated, Qt::QueuedConnection);
+}
+
+void Form1::paintEvent(QPaintEvent* event) {
+  // Seen only where a window manager holds the window larger than its fixed size.
+  QPainter painter(this);
+  for (const QRect& rect : event->region()) painter.fillRect(rect, Qt::black);
 }
 
 void Form1::closeEvent(QCloseEvent* event) {

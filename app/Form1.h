@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 #include <memory>
 
@@ -36,7 +37,9 @@ class Form1 : public QWidget {
   void ClearSurface();
 
  signals:
-  // The window became active: first when it is first on screen, then on each later activation.
+  // Once when the window first shows (its first exposure or first activation, whichever comes
+  // first), then each time the application moves activation back to it from another of its own
+  // windows. Focus that leaves for another application and comes back is no activation.
   void activated();
 
  public slots:
@@ -46,10 +49,11 @@ class Form1 : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
   void changeEvent(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
   void showEvent(QShowEvent* event) override;
 
  private:
-  void ReportActivation();
+  void ReportFirstShowing();
 
   AnimationState state_;
   ActivationFlags activation_;
@@ -57,8 +61,9 @@ class Form1 : public QWidget {
   QtWindowService service_{*this};
   std::unique_ptr<FrameSet> images_;
   Picture1* picture1_ = nullptr;
-  bool reportedFirstActivation_ = false;
-  bool active_ = false;
+  bool shown_ = false;
+  // The window that the application's last activation from outside went to.
+  QPointer<QWindow> activatedFromOutside_;
 };
 
 }  // namespace quillmont

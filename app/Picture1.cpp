@@ -11,6 +11,8 @@ namespace {
 // Laid out as twice the client height; the lower half never shows.
 constexpr int kWidth = 512;
 constexpr int kHeight = 768;
+// The part of the box inside the window's fixed client area: what the window shows of it.
+constexpr QRect kShown(0, 0, kWidth, kHeight / 2);
 // One user unit is 7620/512 twips across and 11460/384 twips down, at 15 twips a pixel.
 constexpr double kUnitsPerPixelX = 128.0 / 127.0;
 constexpr double kUnitsPerPixelY = 96.0 / 191.0;
@@ -47,7 +49,7 @@ Picture1::Picture1(QWidget* parent) : QFrame(parent) {
 
 void Picture1::Show(const QImage* image) {
   image_ = image;
-  repaint(contentsRect());
+  repaint(contentsRect().intersected(kShown));
 }
 
 float Picture1::UserX(double widgetX) {
@@ -60,8 +62,9 @@ float Picture1::UserY(double widgetY) {
 
 void Picture1::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
-  const QRect inner = contentsRect();
-  QRegion uncovered = QRegion(inner).intersected(event->region());
+  const QRegion& dirty = event->region();
+  const QRect inner = contentsRect().intersected(kShown);
+  QRegion uncovered = QRegion(inner).intersected(dirty);
   if (image_ != nullptr) {
     const QRect picture = QRect(inner.topLeft(), image_->size()).intersected(inner);
     painter.drawImage(picture.topLeft(), *image_, QRect(QPoint(0, 0), picture.size()));
@@ -70,7 +73,13 @@ void Picture1::paintEvent(QPaintEvent* event) {
   for (const QRect& rect : uncovered) painter.fillRect(rect, palette().button());
   // The styled border costs several times the frame's own copy, and a tick repaints only the
   // inner area: draw it only when the paint reaches it.
-  if (!inner.contains(event->region().boundingRect())) drawFrame(&painter);
+  if (inner.contains(dirty.boundingRect())) return;
+  painter.setClipRect(kShown);
+  drawFrame(&painter);
+  painter.setClipping(false);
+  // Shows only where a window manager holds the window larger than its fixed size: black like the
+  // window around it, never the lower half with its bottom border.
+  for (const QRect& rect : dirty.subtracted(kShown)) painter.fillRect(rect, Qt::black);
 }
 
 void Picture1::keyPressEvent(QKeyEvent* event) {

@@ -45,7 +45,7 @@ class ServerLoss : public ::testing::TestWithParam<LossCase> {};
 // The loop pumps events once a tick; when the X server goes away the window is gone with it, and
 // the program must end rather than count on without one.
 TEST_P(ServerLoss, EndsTheProgramWithAFailureStatus) {
-  XServer server(XServer::WindowManager::kOpenbox);
+  XServer server(WindowManager::kOpenbox);
   Viewer viewer(server);
   viewer.WaitForChange(viewer.Frame());  // running
   const pid_t pid = viewer.process().pid();

@@ -27,7 +27,7 @@ TEST_F(Startup, ShowsFrameZeroThenRunsForwardAtLiftZero) {
 // The loop starts on the window's first exposure, with or without anyone to activate the window.
 class StartupWithoutWindowManager : public ViewerTest {
  public:
-  static void SetUpTestSuite() { StartServer(XServer::WindowManager::kNone); }
+  static void SetUpTestSuite() { StartServer(WindowManager::kNone); }
 };
 
 TEST_F(StartupWithoutWindowManager, RunsAndTakesKeys) {

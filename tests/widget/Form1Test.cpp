@@ -214,7 +214,7 @@ class Form1Test : public QObject {
     QCOMPARE(form.state().Command, quillmont::CommandStepBack);
   }
 
-  void firstActivationComesOnceThenEachLaterOne() {
+  void activationComesOnFirstShowingThenFromWithinTheApplication() {
     Form1 form;
     QSignalSpy activations(&form, &Form1::activated);
     form.show();
@@ -225,6 +225,7 @@ class Form1Test : public QObject {
     QCOMPARE(activations.size(), 1);  // the window system's confirmation is the same activation
     QCOMPARE(form.focusWidget(), &form.picture1());
 
+    // The application moving activation back to it from another of its own windows.
     QWidget other;
     other.show();
     other.activateWindow();
@@ -248,12 +249,17 @@ class Form1Test : public QObject {
     }
     box.Show(&frame);
     const QImage shown = box.grab().toImage().convertToFormat(QImage::Format_RGB32);
-    for (QPoint p :
-         {QPoint(0, 0), QPoint(1, 1), QPoint(255, 100), QPoint(507, 381), QPoint(507, 383)}) {
+    for (QPoint p : {QPoint(0, 0), QPoint(1, 1), QPoint(255, 100), QPoint(507, 381)}) {
       QCOMPARE(shown.pixel(p + QPoint(2, 2)), frame.pixel(p));
     }
-    QVERIFY(shown.pixel(0, 0) != frame.pixel(0, 0));   // the border is not covered
-    QCOMPARE(shown.pixelColor(100, 500), buttonFace);  // below the frame, never on screen
+    QVERIFY(shown.pixel(0, 0) != frame.pixel(0, 0));  // the border is not covered
+    // Below the window's fixed client area the box shows only in a window held larger than it:
+    // black there, the frame's last two rows and the box's bottom border included.
+    for (QPoint p :
+         {QPoint(509, 384), QPoint(100, 385), QPoint(100, 500), QPoint(0, 767), QPoint(511, 767)}) {
+      QCOMPARE(shown.pixelColor(p), QColor(Qt::black));
+    }
+    QCOMPARE(shown.pixelColor(100, 383), QColor(frame.pixel(98, 381)));
   }
 };
 

@@ -61,7 +61,7 @@ double Slope(const std::vector<Sample>& samples) {
 // is known modulo 12; the time since the last grab, over the tick time measured so far, tells how
 // many whole turns to add, so a grab that comes late does not lose a turn.
 int RunTicks(long target) {
-  XServer server(XServer::WindowManager::kOpenbox);
+  XServer server(WindowManager::kOpenbox);
   Viewer viewer(server);
   viewer.MovePointer(kZeroPace.x, kZeroPace.y);
   int frame = viewer.WaitForChange(viewer.Frame());
@@ -144,7 +144,7 @@ int RunTicks(long target) {
 
 // Every input the viewer takes, then a stretch of fast ticks, then ESC.
 int RunSanitized(const std::string& program, int seconds) {
-  XServer server(XServer::WindowManager::kOpenbox);
+  XServer server(WindowManager::kOpenbox);
   Viewer viewer(server, program);
   FakeInput input(server.display());
   viewer.Keys({"plus", "space", "minus", "space", "asterisk", "slash", "a", "Tab"});

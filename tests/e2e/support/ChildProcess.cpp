@@ -44,8 +44,8 @@ void Check(int rc, const char* what) {
 }  // namespace
 
 ChildProcess::ChildProcess(std::vector<std::string> argv,
-                           const std::vector<std::string>& environment)
-    : name_(argv.at(0)) {
+                           const std::vector<std::string>& environment, Group group)
+    : name_(argv.at(0)), group_(group) {
   // setpriv sets the parent-death signal and then execs the program under the same pid: if the test
   // process dies (a crash, a timeout kill), no server, window manager or viewer outlives it.
   std::vector<std::string> full = {QUILLMONT_E2E_SETPRIV, "--pdeathsig", "KILL", "--"};
@@ -71,7 +71,12 @@ ChildProcess::ChildProcess(std::vector<std::string> argv,
   for (int s : {SIGINT, SIGTERM, SIGPIPE, SIGHUP, SIGCHLD}) sigaddset(&defaults, s);
   posix_spawnattr_setsigmask(&attributes, &none);
   posix_spawnattr_setsigdefault(&attributes, &defaults);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+  int flags = POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF;
+  if (group_ == Group::kOwnGroup) {
+    posix_spawnattr_setpgroup(&attributes, 0);
+    flags |= POSIX_SPAWN_SETPGROUP;
+  }
+  posix_spawnattr_setflags(&attributes, static_cast<short>(flags));
 
   std::vector<char*> argvPointers = Pointers(full);
   std::vector<char*> envPointers = Pointers(env);
@@ -112,14 +117,21 @@ void ChildProcess::Signal(int signal) {
 }
 
 void ChildProcess::Stop() {
-  if (pid_ <= 0 || status_) return;
-  kill(pid_, SIGTERM);
-  if (WaitFor(std::chrono::duration_cast<std::chrono::milliseconds>(kTerminateGrace))) return;
-  kill(pid_, SIGKILL);
-  int status = 0;
-  while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+  if (pid_ <= 0) return;
+  const pid_t target = group_ == Group::kOwnGroup ? -pid_ : pid_;
+  if (!status_) {
+    kill(target, SIGTERM);
+    if (!WaitFor(std::chrono::duration_cast<std::chrono::milliseconds>(kTerminateGrace))) {
+      kill(target, SIGKILL);
+      int status = 0;
+      while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+      }
+      status_ = status;
+    }
   }
-  status_ = status;
+  // The group outlives its leader while any member lives; none may.
+  if (group_ == Group::kOwnGroup && !groupEnded_) kill(-pid_, SIGKILL);
+  groupEnded_ = true;
 }
 
 std::string ChildProcess::Stderr() const {

@@ -14,8 +14,13 @@ namespace quillmont::e2e {
 // nothing running; should the test process itself die, the kernel kills the child (see .cpp).
 class ChildProcess {
  public:
+  // kOwnGroup puts the child in a process group of its own, and Stop ends the whole group: for a
+  // program whose helpers (services a session bus starts) would otherwise outlive it.
+  enum class Group { kShared, kOwnGroup };
+
   // argv[0] is the program: a path, or a name looked up in PATH.
-  ChildProcess(std::vector<std::string> argv, const std::vector<std::string>& environment);
+  ChildProcess(std::vector<std::string> argv, const std::vector<std::string>& environment,
+               Group group = Group::kShared);
   ChildProcess(const ChildProcess&) = delete;
   ChildProcess& operator=(const ChildProcess&) = delete;
   ~ChildProcess();
@@ -27,15 +32,18 @@ class ChildProcess {
   std::optional<int> WaitFor(std::chrono::milliseconds timeout);
   bool Running() { return !WaitFor(std::chrono::milliseconds(0)).has_value(); }
   void Signal(int signal);
-  // SIGTERM, then SIGKILL if it has not ended after a grace period; reaps it either way.
+  // SIGTERM, then SIGKILL if it has not ended after a grace period; reaps it either way. With its
+  // own group, every process left in the group is killed too.
   void Stop();
   // Everything the child has written to stderr so far.
   std::string Stderr() const;
 
  private:
   std::string name_;
+  Group group_;
   pid_t pid_ = -1;
   std::optional<int> status_;
+  bool groupEnded_ = false;
   int stderr_ = -1;
 };
 

@@ -96,27 +96,37 @@ std::vector<std::string> ViewerCommand(const std::string& program) {
 
 }  // namespace
 
-Viewer::Viewer(XServer& server) : Viewer(server, QUILLMONT_E2E_VIEWER) {}
+Viewer::Viewer(XServer& server, Focus focus) : Viewer(server, QUILLMONT_E2E_VIEWER, focus) {}
 
 Viewer::Viewer(XServer& server, const std::string& program)
+    : Viewer(server, program, Focus::kExpected) {}
+
+Viewer::Viewer(XServer& server, const std::string& program, Focus focus)
     : server_(server), process_(ViewerCommand(program), server.ClientEnvironment()) {
   FindWindow();
   // The first activation starts the loop, which shows frame 0 and then runs.
   const auto deadline = Clock::now() + kStartTimeout;
   std::optional<int> first;
-  while (!(first = FrameOnScreen())) {
+  std::string grabError;
+  for (;;) {
+    // A compositing manager may keep the new window unreadable for a moment after mapping it.
+    try {
+      if ((first = FrameOnScreen())) break;
+    } catch (const E2eFailure& error) {
+      grabError = error.what();
+    }
     if (!process_.Running()) {
       throw E2eFailure("the viewer ended (" + DescribeWaitStatus(*process_.WaitFor(0ms)) +
                        ") before showing a frame: " + process_.Stderr());
     }
     if (Clock::now() >= deadline) {
       throw E2eFailure("the viewer's window shows no frame: " +
-                       FrameCatalog::Embedded().Describe(Grab()));
+                       (grabError.empty() ? FrameCatalog::Embedded().Describe(Grab()) : grabError));
     }
     std::this_thread::sleep_for(kGrabInterval);
   }
   firstFrame_ = *first;
-  WaitForFocus();
+  if (focus == Focus::kExpected) WaitForFocus();
 }
 
 Viewer::~Viewer() { process_.Stop(); }
@@ -330,6 +340,13 @@ void Viewer::DoubleClick() {
   if (wait > Clock::duration::zero()) std::this_thread::sleep_for(wait);
   server_.Xdotool({"click", "--repeat", "2", "--delay", "80", "1"});
   lastClick_ = Clock::now();
+}
+
+std::pair<int, int> Viewer::Size() {
+  XWindowAttributes attributes;
+  if (XGetWindowAttributes(server_.display(), window_, &attributes) == 0)
+    throw E2eFailure("the viewer's window is gone");
+  return {attributes.width, attributes.height};
 }
 
 void Viewer::RequestClose() {

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/e2e/support/ChildProcess.h"
@@ -22,8 +23,12 @@ inline constexpr char kCaption[] =
 // watched through grabs of its client area and driven with real X input (xdotool, through XTEST).
 class Viewer {
  public:
+  // Whether the window must have the input focus once it shows: wherever a window manager gives
+  // new windows the focus, and where none runs. A manager set to withhold it leaves it elsewhere.
+  enum class Focus { kExpected, kNotExpected };
+
   // Starts the viewer and returns once its window is mapped and shows a frame.
-  explicit Viewer(XServer& server);
+  explicit Viewer(XServer& server, Focus focus = Focus::kExpected);
   // The same with another build of it, such as one with sanitizers.
   Viewer(XServer& server, const std::string& program);
   Viewer(const Viewer&) = delete;
@@ -66,6 +71,8 @@ class Viewer {
   void DoubleClick();
   // WM_DELETE_WINDOW, as a window manager's close sends it.
   void RequestClose();
+  // The window's size now, as the X server has it.
+  std::pair<int, int> Size();
 
   std::optional<int> WaitForExit(Duration timeout) { return process_.WaitFor(timeout); }
 
@@ -73,6 +80,7 @@ class Viewer {
   static constexpr Duration kStillTimeout{5000};
 
  private:
+  Viewer(XServer& server, const std::string& program, Focus focus);
   void FindWindow();
   void WaitForFocus();
 

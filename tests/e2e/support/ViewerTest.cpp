@@ -21,12 +21,17 @@ constexpr Duration kShortestStill{400};
 
 std::unique_ptr<XServer> ViewerTest::server_;
 
-void ViewerTest::StartServer(XServer::WindowManager windowManager) {
-  server_ = std::make_unique<XServer>(windowManager);
+void ViewerTest::StartServer(WindowManager windowManager, Preference preference) {
+  server_ = std::make_unique<XServer>(windowManager, preference);
 }
 
 void ViewerTest::SetUp() {
   if (!server_) throw E2eFailure("the suite's X server did not start");
+  RestartViewer();
+}
+
+void ViewerTest::RestartViewer() {
+  viewer_.reset();
   // The pointer waits in the screen's corner, off the window, so no move reaches the viewer and
   // the pace stays the start value until a test moves it.
   server_->Xdotool({"mousemove", "1023", "767"});

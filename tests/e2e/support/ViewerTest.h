@@ -13,16 +13,20 @@ namespace quillmont::e2e {
 // One X server for the suite, a fresh viewer for each test.
 class ViewerTest : public ::testing::Test {
  public:
-  static void SetUpTestSuite() { StartServer(XServer::WindowManager::kOpenbox); }
-  static void TearDownTestSuite() { server_.reset(); }
+  static void SetUpTestSuite() { StartServer(WindowManager::kOpenbox); }
+  static void TearDownTestSuite() { StopServer(); }
 
  protected:
-  static void StartServer(XServer::WindowManager windowManager);
+  static void StartServer(WindowManager windowManager,
+                          Preference preference = Preference::kDefaults);
+  static void StopServer() { server_.reset(); }
 
   void SetUp() override;
   void TearDown() override { viewer_.reset(); }
 
   Viewer& viewer() { return *viewer_; }
+  // Stops the viewer and starts a fresh one on the same server.
+  void RestartViewer();
   XServer& server() { return *server_; }
 
   // How long one tick takes now, timed on the running animation after `settle` frame changes: the

@@ -8,6 +8,9 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <fstream>
+#include <iterator>
+#include <sstream>
 #include <thread>
 #include <vector>
 
@@ -23,8 +26,8 @@ using namespace std::chrono_literals;
 // Xvfb compiles its keymap at start; on a busy machine that alone can take seconds.
 constexpr auto kServerStartTimeout = 20s;
 constexpr auto kWindowManagerTimeout = 10s;
+constexpr auto kBusTimeout = 10s;
 constexpr auto kXdotoolTimeout = 10s;
-constexpr auto kFocusTimeout = 5s;
 
 int g_lastError = 0;
 
@@ -59,9 +62,108 @@ std::string ReadDisplayName(int fd, ChildProcess& xvfb) {
   return name;
 }
 
+void WriteFile(const std::filesystem::path& path, const std::string& text) {
+  std::filesystem::create_directories(path.parent_path());
+  std::ofstream out(path);
+  out << text;
+  if (!out.flush()) throw E2eFailure("cannot write " + path.string());
+}
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path);
+  if (!in) throw E2eFailure("cannot read " + path.string());
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// `environment` with `name` set to `value`, in place of any value it had.
+void SetVariable(std::vector<std::string>& environment, const std::string& name,
+                 const std::string& value) {
+  const std::string prefix = name + "=";
+  std::erase_if(environment, [&](const std::string& entry) { return entry.starts_with(prefix); });
+  environment.push_back(prefix + value);
+}
+
+// The command that starts `windowManager`, with `preference` written into the scratch home the way
+// its own configuration has it.
+std::vector<std::string> WindowManagerCommand(WindowManager windowManager, Preference preference,
+                                              const std::filesystem::path& home) {
+  const bool withheld = preference == Preference::kNewWindowsUnfocused;
+  const bool forced = preference == Preference::kViewerForcedFullScreen;
+  switch (windowManager) {
+    case WindowManager::kNone:
+      break;
+    case WindowManager::kOpenbox: {
+      if (forced) break;
+      std::string rc = ReadFile("/etc/xdg/openbox/rc.xml");
+      if (withheld) {
+        const std::string given = "<focusNew>yes</focusNew>";
+        const std::size_t at = rc.find(given);
+        if (at == std::string::npos) throw E2eFailure("openbox's rc.xml sets no focusNew");
+        rc.replace(at, given.size(), "<focusNew>no</focusNew>");
+      }
+      WriteFile(home / "openbox-rc.xml", rc);
+      return {QUILLMONT_E2E_OPENBOX, "--sm-disable", "--config-file",
+              (home / "openbox-rc.xml").string()};
+    }
+    case WindowManager::kKwin:
+      if (withheld) break;
+      if (forced) {
+        WriteFile(home / ".config" / "kwinrulesrc",
+                  "[General]\ncount=1\nrules=1\n\n"
+                  "[1]\nDescription=quillmont full screen\nfullscreen=true\nfullscreenrule=2\n"
+                  "wmclass=quillmont\nwmclassmatch=1\n");
+      }
+      return {"kwin_x11"};
+    case WindowManager::kIcewm:
+      if (forced) break;
+      WriteFile(home / "icewm" / "preferences", withheld ? "FocusOnMap=0\n" : "");
+      return {"icewm"};
+    case WindowManager::kFluxbox:
+      if (withheld || forced) break;
+      // No wallpaper: setting one is what opens a message window on a first start.
+      WriteFile(home / "fluxbox-overlay", "background: none\n");
+      WriteFile(home / "fluxbox-init",
+                "session.styleOverlay: " + (home / "fluxbox-overlay").string() + "\n");
+      return {"fluxbox", "-rc", (home / "fluxbox-init").string()};
+    case WindowManager::kXfwm4:
+      if (withheld || forced) break;
+      return {"xfwm4", "--sm-client-disable"};
+    case WindowManager::kMetacity:
+    case WindowManager::kMutter:
+      if (forced) break;
+      WriteFile(home / ".config" / "glib-2.0" / "settings" / "keyfile",
+                withheld ? "[org/gnome/desktop/wm/preferences]\nfocus-new-windows='strict'\n" : "");
+      if (windowManager == WindowManager::kMetacity) return {"metacity", "--sm-disable"};
+      return {"mutter", "--x11", "--sm-disable"};
+  }
+  throw E2eFailure(std::string("this setting is not made here for ") + NameOf(windowManager));
+}
+
 }  // namespace
 
-XServer::XServer(WindowManager windowManager) {
+const char* NameOf(WindowManager windowManager) {
+  switch (windowManager) {
+    case WindowManager::kNone:
+      return "none";
+    case WindowManager::kOpenbox:
+      return "openbox";
+    case WindowManager::kKwin:
+      return "kwin_x11";
+    case WindowManager::kIcewm:
+      return "icewm";
+    case WindowManager::kFluxbox:
+      return "fluxbox";
+    case WindowManager::kXfwm4:
+      return "xfwm4";
+    case WindowManager::kMetacity:
+      return "metacity";
+    case WindowManager::kMutter:
+      return "mutter";
+  }
+  return "?";
+}
+
+XServer::XServer(WindowManager windowManager, Preference preference) : kind_(windowManager) {
   int pipeFds[2];
   if (pipe2(pipeFds, O_CLOEXEC) != 0)
     throw E2eFailure(std::string("pipe: ") + std::strerror(errno));
@@ -90,11 +192,49 @@ XServer::XServer(WindowManager windowManager) {
   if (display_ == nullptr) throw E2eFailure("cannot connect to the test's own Xvfb on " + name_);
   XSetErrorHandler(RecordError);
 
-  if (windowManager == WindowManager::kOpenbox) {
-    windowManager_ = std::make_unique<ChildProcess>(
-        std::vector<std::string>{QUILLMONT_E2E_OPENBOX, "--sm-disable"}, ClientEnvironment());
-    WaitForWindowManager();
+  // A session bus of the server's own: the managers that need one find it, and the viewer uses it
+  // rather than start one tied to the display that would outlive the test for a while. Services
+  // the bus starts stay in its process group, which ends with it.
+  const std::filesystem::path socket = home_.path() / "bus";
+  busAddress_ = "unix:path=" + socket.string();
+  bus_ = std::make_unique<ChildProcess>(
+      std::vector<std::string>{QUILLMONT_E2E_DBUS_DAEMON, "--session", "--nofork", "--nopidfile",
+                               "--address=" + busAddress_},
+      EnvironmentForDisplay(name_), ChildProcess::Group::kOwnGroup);
+  const auto deadline = std::chrono::steady_clock::now() + kBusTimeout;
+  while (!std::filesystem::exists(socket)) {
+    if (!bus_->Running()) throw E2eFailure("the session bus ended at start: " + bus_->Stderr());
+    if (std::chrono::steady_clock::now() >= deadline)
+      throw E2eFailure("the session bus did not start in time");
+    std::this_thread::sleep_for(5ms);
   }
+
+  if (windowManager != WindowManager::kNone) StartWindowManager(preference);
+}
+
+std::vector<std::string> XServer::ClientEnvironment() const {
+  std::vector<std::string> environment = EnvironmentForDisplay(name_);
+  SetVariable(environment, "DBUS_SESSION_BUS_ADDRESS", busAddress_);
+  return environment;
+}
+
+void XServer::StartWindowManager(Preference preference) {
+  const std::filesystem::path& home = home_.path();
+  const std::vector<std::string> command = WindowManagerCommand(kind_, preference, home);
+  std::vector<std::string> environment = ClientEnvironment();
+  SetVariable(environment, "HOME", home.string());
+  SetVariable(environment, "XDG_CONFIG_HOME", (home / ".config").string());
+  SetVariable(environment, "XDG_CACHE_HOME", (home / ".cache").string());
+  SetVariable(environment, "XDG_DATA_HOME", (home / ".local" / "share").string());
+  const std::filesystem::path runtime = home / "run";
+  std::filesystem::create_directories(runtime);
+  std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
+  SetVariable(environment, "XDG_RUNTIME_DIR", runtime.string());
+  SetVariable(environment, "ICEWM_PRIVCFG", (home / "icewm").string());
+  SetVariable(environment, "GSETTINGS_BACKEND", "keyfile");  // reads the keyfile written above
+  windowManager_ =
+      std::make_unique<ChildProcess>(command, environment, ChildProcess::Group::kOwnGroup);
+  WaitForWindowManager();
 }
 
 void XServer::WaitForWindowManager() {
@@ -104,24 +244,29 @@ void XServer::WaitForWindowManager() {
   const char* const check = "_NET_SUPPORTING_WM_CHECK";
   const auto deadline = std::chrono::steady_clock::now() + kWindowManagerTimeout;
   for (;;) {
+    // Some managers never take the WM_S0 selection; all of them redirect the root's substructure.
+    XWindowAttributes rootAttributes;
+    const bool redirecting = XGetWindowAttributes(display, root(), &rootAttributes) != 0 &&
+                             (rootAttributes.all_event_masks & SubstructureRedirectMask) != 0;
     const std::vector<unsigned long> window = LongsProperty(display, root(), check, XA_WINDOW);
-    if (window.size() == 1) {
+    if (redirecting && window.size() == 1) {
       XErrorTrap trap(display);
       const std::vector<unsigned long> self = LongsProperty(display, window[0], check, XA_WINDOW);
       if (trap.Error() == 0 && self == window) return;
     }
+    const std::string name = NameOf(kind_);
     if (!windowManager_->Running()) {
-      throw E2eFailure("openbox ended at start: " + windowManager_->Stderr());
+      throw E2eFailure(name + " ended at start: " + windowManager_->Stderr());
     }
     if (std::chrono::steady_clock::now() >= deadline) {
-      throw E2eFailure("openbox did not take the screen in time: " + windowManager_->Stderr());
+      throw E2eFailure(name + " did not take the screen in time: " + windowManager_->Stderr());
     }
     std::this_thread::sleep_for(10ms);
   }
 }
 
-Window XServer::WaitForInputFocus(Window window) const {
-  const auto deadline = std::chrono::steady_clock::now() + kFocusTimeout;
+Window XServer::WaitForInputFocus(Window window, std::chrono::milliseconds timeout) const {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
   for (;;) {
     Window focus = None;
     int revert = 0;

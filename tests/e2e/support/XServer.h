@@ -2,21 +2,36 @@
 
 #include <X11/Xlib.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "tests/e2e/support/ChildProcess.h"
+#include "tests/e2e/support/ScratchDirectory.h"
 
 namespace quillmont::e2e {
 
+// The window managers of Debian's desktops, each as a user finds it after installing it, and none.
+enum class WindowManager { kNone, kOpenbox, kKwin, kIcewm, kFluxbox, kXfwm4, kMetacity, kMutter };
+
+// A setting of the user's, as the window manager's own configuration has it. kDefaults leaves every
+// setting at the manager's default. kNewWindowsUnfocused leaves the focus where it is when a window
+// maps (openbox `focusNew` no, icewm `FocusOnMap` 0, metacity and mutter `focus-new-windows`
+// strict, which keeps it on a terminal). kViewerForcedFullScreen holds the viewer's window full
+// screen whatever it asks (a kwin_x11 window rule that forces it).
+enum class Preference { kDefaults, kNewWindowsUnfocused, kViewerForcedFullScreen };
+
+// "openbox", "kwin_x11", ..., "none".
+const char* NameOf(WindowManager windowManager);
+
 // A private Xvfb (1024x768x24) that picks a free display number itself, so runs in parallel never
-// share one, optionally with openbox managing it, and the test's own Xlib connection to it.
+// share one, optionally with a window manager on it, and the test's own Xlib connection to it. The
+// window manager runs in a scratch home with a session bus of its own, so no user setting reaches
+// it and nothing it starts outlives the server.
 class XServer {
  public:
-  enum class WindowManager { kNone, kOpenbox };
-
-  explicit XServer(WindowManager windowManager);
+  explicit XServer(WindowManager windowManager, Preference preference = Preference::kDefaults);
   XServer(const XServer&) = delete;
   XServer& operator=(const XServer&) = delete;
 
@@ -24,11 +39,14 @@ class XServer {
   Display* display() const { return display_.get(); }
   Window root() const { return DefaultRootWindow(display_.get()); }
   bool managed() const { return windowManager_ != nullptr; }
-  // The environment for a program that is to run on this server.
-  std::vector<std::string> ClientEnvironment() const { return EnvironmentForDisplay(name_); }
+  WindowManager windowManager() const { return kind_; }
+  // The environment for a program that is to run on this server, with the server's session bus.
+  std::vector<std::string> ClientEnvironment() const;
 
-  // Waits up to 5 s for `window` to have the input focus; returns the window that has it then.
-  Window WaitForInputFocus(Window window) const;
+  // Waits up to `timeout` for `window` to have the input focus; returns the window that has it
+  // then.
+  Window WaitForInputFocus(Window window,
+                           std::chrono::milliseconds timeout = std::chrono::seconds(5)) const;
 
   // Runs `xdotool args...` on this server and waits for it.
   void Xdotool(const std::vector<std::string>& args) const;
@@ -39,13 +57,18 @@ class XServer {
   void Kill(int signal);
 
  private:
+  void StartWindowManager(Preference preference);
   void WaitForWindowManager();
 
+  WindowManager kind_;
   // Declared in start order, so they end in reverse, also when a constructor step throws: the
-  // window manager, then the test's connection, then the server.
+  // window manager, its bus, then the test's connection, then the server, and last the home.
+  ScratchDirectory home_;
   std::unique_ptr<ChildProcess> xvfb_;
   std::string name_;
   std::unique_ptr<Display, int (*)(Display*)> display_{nullptr, XCloseDisplay};
+  std::unique_ptr<ChildProcess> bus_;
+  std::string busAddress_;
   std::unique_ptr<ChildProcess> windowManager_;
 };
 

@@ -1,0 +1,352 @@
+// GoogleTest before Xlib, whose None macro would break its headers.
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/e2e/support/E2eFailure.h"
+#include "tests/e2e/support/FrameIndex.h"
+#include "tests/e2e/support/ViewerTest.h"
+#include "tests/e2e/support/WindowManagerRequests.h"
+#include "tests/e2e/support/WindowProperty.h"
+
+namespace quillmont::e2e {
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kWidth = 512;
+constexpr int kHeight = 384;
+// Every ending acts in the next event pump, at most one tick (0.1 s at the start pace) away.
+constexpr Duration kEndsWithin = 1000ms;
+// How long a manager may take to act on a request, and how long the outcome must then hold.
+constexpr Duration kSettleWithin = 5000ms;
+constexpr Duration kHoldsFor = 600ms;
+
+// _MOTIF_WM_HINTS: flags, functions, ...
+constexpr unsigned long kMotifHintsFunctions = 1UL << 0;
+constexpr unsigned long kMotifFunctionAll = 1UL << 0;
+constexpr unsigned long kMotifFunctionMinimize = 1UL << 3;
+constexpr unsigned long kMotifFunctionMaximize = 1UL << 4;
+constexpr unsigned long kMotifFunctionClose = 1UL << 5;
+
+// What each window manager does with a window that declares no close, resize or maximize
+// function, as found by trying (and kept here so that a change in one is noticed).
+struct ManagerCase {
+  const char* name;
+  WindowManager windowManager;
+  bool closesOnAltF4;         // its default key binding sends the window a close request
+  bool closesOnTaskBarClose;  // it passes a task bar's _NET_CLOSE_WINDOW on to the window
+  const char* fullScreenKey;  // its default key for full screen, or nullptr
+  // It composites: a new window reads back only once the manager has drawn it, which in software
+  // on a busy machine can take some ticks.
+  bool composites = false;
+};
+
+void PrintTo(const ManagerCase& setup, std::ostream* out) { *out << setup.name; }
+
+const ManagerCase kManagerCases[] = {
+    {"openbox", WindowManager::kOpenbox, true, true, nullptr},
+    {"kwin_x11", WindowManager::kKwin, false, false, nullptr, true},
+    {"icewm", WindowManager::kIcewm, false, true, "alt+F11"},
+    {"fluxbox", WindowManager::kFluxbox, true, true, nullptr},
+    {"xfwm4", WindowManager::kXfwm4, true, true, "alt+F11", true},
+    {"metacity", WindowManager::kMetacity, false, true, nullptr},
+    {"mutter", WindowManager::kMutter, false, true, nullptr, true},
+    {"none", WindowManager::kNone, false, false, nullptr},
+};
+
+std::string CaseName(const ::testing::TestParamInfo<ManagerCase>& info) { return info.param.name; }
+
+bool Enlarged(const std::vector<std::string>& states) {
+  return std::ranges::any_of(states, [](const std::string& state) {
+    return state == "_NET_WM_STATE_FULLSCREEN" || state == "_NET_WM_STATE_MAXIMIZED_VERT" ||
+           state == "_NET_WM_STATE_MAXIMIZED_HORZ";
+  });
+}
+
+// A server under the case's window manager for each test, so that no test inherits another's
+// focus or stacking.
+class UnderWindowManager : public ViewerTestWithParam<ManagerCase> {
+ public:
+  static void SetUpTestSuite() {}
+  static void TearDownTestSuite() { StopServer(); }
+
+ protected:
+  void SetUp() override {
+    StartServer(GetParam().windowManager);
+    ViewerTest::SetUp();
+  }
+  void TearDown() override {
+    ViewerTest::TearDown();
+    StopServer();
+  }
+
+  bool ExitsWithZero() {
+    const std::optional<int> status = viewer().WaitForExit(kEndsWithin);
+    if (!status) return false;
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << DescribeWaitStatus(*status);
+    return true;
+  }
+
+  // Waits until the window has held its fixed size in the normal state for a while; returns what
+  // it last was, as "WxH state...".
+  std::string WaitForFixedSize() {
+    const auto deadline = Clock::now() + kSettleWithin;
+    auto since = Clock::now();
+    std::string seen;
+    for (;;) {
+      const auto [width, height] = viewer().Size();
+      const std::vector<std::string> states = WindowStates(server().display(), viewer().window());
+      const bool fixed = width == kWidth && height == kHeight && !Enlarged(states);
+      std::string now = std::to_string(width) + "x" + std::to_string(height);
+      for (const std::string& state : states) {
+        if (Enlarged({state})) now += " " + state;
+      }
+      if (!fixed || now != seen) since = Clock::now();
+      seen = now;
+      if (fixed && Clock::now() - since >= kHoldsFor) return seen;
+      if (Clock::now() >= deadline) return seen;
+      std::this_thread::sleep_for(20ms);
+    }
+  }
+};
+
+TEST_P(UnderWindowManager, StartsWithoutAClickAndTakesEveryKindOfKey) {
+  // Frame 0 stands only while the other 35 are taken, so the first grab may find frame 1 already.
+  const int first = viewer().firstFrame();
+  if (GetParam().composites) {
+    EXPECT_EQ(LiftOf(first), 0) << "first frame seen: " << first;
+  } else {
+    EXPECT_TRUE(first == 0 || first == 1) << "first frame seen: " << first;
+  }
+  const int running = viewer().WaitForChange(first);
+  EXPECT_EQ(viewer().WaitForChange(running), Moved(running, 1));
+
+  const int stopped = StopAnimation();
+  viewer().Keys({"asterisk"});
+  EXPECT_EQ(viewer().WaitForChange(stopped), Moved(stopped, 1));
+  viewer().Keys({"slash"});
+  EXPECT_EQ(viewer().WaitForChange(Moved(stopped, 1)), stopped);
+  viewer().Keys({"space"});
+  const int lifted = viewer().WaitForChange(stopped);
+  EXPECT_EQ(lifted, Moved(stopped, 0, 1));
+  viewer().Keys({"plus"});
+  EXPECT_EQ(viewer().NextFrames(lifted, 2), (std::vector<int>{Moved(lifted, 2), Moved(lifted, 3)}));
+  viewer().Keys({"asterisk"});
+  const int again = viewer().WaitUntilStill(StillFor(tick_));
+  viewer().Keys({"minus"});
+  EXPECT_EQ(viewer().NextFrames(again, 2), (std::vector<int>{Moved(again, -2), Moved(again, -3)}));
+}
+
+TEST_P(UnderWindowManager, EndsWithEscapeAndWithADoubleClick) {
+  viewer().Keys({"Escape"});
+  EXPECT_TRUE(ExitsWithZero()) << "ESC: still running " << kEndsWithin.count() << " ms later";
+  RestartViewer();
+  viewer().MovePointer(256, 192);
+  viewer().DoubleClick();
+  EXPECT_TRUE(ExitsWithZero()) << "double-click: still running";
+}
+
+TEST_P(UnderWindowManager, EndsOnACloseRequestWhereTheManagerSendsOneAndOnEscapeAlways) {
+  const ManagerCase& setup = GetParam();
+  viewer().Keys({"alt+F4"});
+  if (setup.closesOnAltF4) {
+    EXPECT_TRUE(ExitsWithZero()) << "Alt+F4: still running";
+    RestartViewer();
+  } else {
+    EXPECT_FALSE(viewer().WaitForExit(kEndsWithin)) << "Alt+F4 ended it";
+    viewer().WaitForChange(viewer().Frame());  // and it runs on
+  }
+  RequestCloseFromTaskBar(server(), viewer().window());
+  if (setup.closesOnTaskBarClose) {
+    EXPECT_TRUE(ExitsWithZero()) << "_NET_CLOSE_WINDOW: still running";
+    RestartViewer();
+  } else {
+    EXPECT_FALSE(viewer().WaitForExit(kEndsWithin)) << "_NET_CLOSE_WINDOW ended it";
+    viewer().WaitForChange(viewer().Frame());
+  }
+  viewer().Keys({"Escape"});
+  EXPECT_TRUE(ExitsWithZero()) << "ESC after the close requests: still running";
+}
+
+TEST_P(UnderWindowManager, StaysAtItsFixedSize) {
+  const ManagerCase& setup = GetParam();
+  const Window window = viewer().window();
+  const std::string id = std::to_string(window);
+  struct Request {
+    const char* name;
+    std::function<void()> make;
+  };
+  std::vector<Request> requests = {
+      {"a resize to 800x600",
+       [&] {
+         server().Xdotool({"windowsize", id, "800", "600"});
+       }},
+      {"maximize",
+       [&] {
+         RequestStates(server(), window,
+                       {"_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ"});
+       }},
+      {"full screen", [&] { RequestStates(server(), window, {"_NET_WM_STATE_FULLSCREEN"}); }},
+  };
+  if (setup.fullScreenKey != nullptr)
+    requests.push_back({setup.fullScreenKey, [&] { viewer().Keys({setup.fullScreenKey}); }});
+  for (const Request& request : requests) {
+    request.make();
+    EXPECT_EQ(WaitForFixedSize(), std::to_string(kWidth) + "x" + std::to_string(kHeight))
+        << "after " << request.name;
+    // The frame is where it was, and the animation runs on.
+    viewer().WaitForChange(viewer().Frame());
+  }
+}
+
+TEST_P(UnderWindowManager, HasItsCaptionHintsAndATitleBar) {
+  Display* display = server().display();
+  const Window window = viewer().window();
+  char* name = nullptr;
+  ASSERT_NE(XFetchName(display, window, &name), 0);
+  EXPECT_STREQ(name, kCaption);
+  XFree(name);
+  EXPECT_EQ(Utf8Property(display, window, "_NET_WM_NAME"), kCaption);
+
+  XSizeHints hints{};
+  long supplied = 0;
+  ASSERT_NE(XGetWMNormalHints(display, window, &hints, &supplied), 0);
+  ASSERT_TRUE((hints.flags & PMinSize) && (hints.flags & PMaxSize)) << "flags " << hints.flags;
+  EXPECT_EQ(
+      std::vector<int>({hints.min_width, hints.min_height, hints.max_width, hints.max_height}),
+      std::vector<int>({kWidth, kHeight, kWidth, kHeight}));
+
+  const std::vector<unsigned long> motif = LongsProperty(display, window, "_MOTIF_WM_HINTS");
+  ASSERT_GE(motif.size(), 2u) << "no _MOTIF_WM_HINTS";
+  ASSERT_TRUE(motif[0] & kMotifHintsFunctions);
+  EXPECT_EQ(motif[1] & (kMotifFunctionAll | kMotifFunctionMinimize | kMotifFunctionMaximize |
+                        kMotifFunctionClose),
+            0u)
+      << "functions " << motif[1];
+
+  const std::vector<unsigned long> extents = FrameExtents(display, window);
+  if (server().managed()) {
+    ASSERT_EQ(extents.size(), 4u) << "no _NET_FRAME_EXTENTS";
+    EXPECT_GT(extents[2], extents[3]) << "no title bar above the window";
+  } else {
+    EXPECT_TRUE(extents.empty());
+  }
+  EXPECT_EQ(viewer().Size(), std::make_pair(kWidth, kHeight));
+}
+
+TEST_P(UnderWindowManager, SwitchingAwayAndBackKeepsTheState) {
+  OtherWindow other(server().display());
+  // A manager may give the new window the focus a while after it maps: let it have it first.
+  ActivateWindow(server(), other.window());
+  ActivateWindow(server(), viewer().window());
+  viewer().Keys({"space"});
+  ASSERT_TRUE(WaitForLift(1, 4 * tick_ + 1000ms)) << "space gave no lift 1";
+  const int stopped = StopAnimation();
+  ASSERT_EQ(LiftOf(stopped), 1);
+
+  ActivateWindow(server(), other.window());
+  // Past Qt's merging of a focus loss and its return (100 ms) and a few pumps of the viewer.
+  std::this_thread::sleep_for(StillFor(tick_) + 300ms);
+  ActivateWindow(server(), viewer().window());
+  EXPECT_EQ(viewer().ChangeWithin(stopped, StillFor(tick_) + 300ms), std::nullopt)
+      << "the viewer started again on its return";
+  viewer().Keys({"asterisk"});
+  EXPECT_EQ(viewer().WaitForChange(stopped), Moved(stopped, 1)) << "keys after the return";
+}
+
+INSTANTIATE_TEST_SUITE_P(, UnderWindowManager, ::testing::ValuesIn(kManagerCases), CaseName);
+
+// With the user's setting that new windows stay unfocused, the viewer leaves the focus where it
+// is, runs all the same, and takes the keys once a click gives it the focus.
+class NewWindowsUnfocused : public ::testing::TestWithParam<ManagerCase> {};
+
+TEST_P(NewWindowsUnfocused, TheViewerRunsUnfocusedUntilAClick) {
+  XServer server(GetParam().windowManager, Preference::kNewWindowsUnfocused);
+  server.Xdotool({"mousemove", "1023", "767"});
+  OtherWindow other(server.display());
+  ActivateWindow(server, other.window());
+  Viewer viewer(server, Viewer::Focus::kNotExpected);
+  const std::vector<int> run = viewer.NextFrames(viewer.firstFrame(), 3);
+  EXPECT_EQ(run.back(), Moved(run.front(), 2)) << "runs forward";
+  EXPECT_EQ(server.WaitForInputFocus(other.window()), other.window())
+      << "the viewer took the focus: " << viewer.process().Stderr();
+
+  viewer.MovePointer(256, 192);
+  viewer.Click();
+  EXPECT_EQ(server.WaitForInputFocus(viewer.window()), viewer.window()) << "a click gave no focus";
+  viewer.Keys({"asterisk"});
+  const int stopped = viewer.WaitUntilStill(800ms);
+  viewer.Keys({"asterisk"});
+  EXPECT_EQ(viewer.WaitForChange(stopped), Moved(stopped, 1));
+}
+
+// icewm with FocusOnMap 0 is left out: it focuses the viewer all the same, of its own accord (the
+// viewer asks for nothing under any window manager).
+const ManagerCase kUnfocusedCases[] = {
+    {"openbox", WindowManager::kOpenbox, true, true, nullptr},
+    {"metacity", WindowManager::kMetacity, false, true, nullptr},
+    {"mutter", WindowManager::kMutter, false, true, nullptr},
+};
+
+INSTANTIATE_TEST_SUITE_P(, NewWindowsUnfocused, ::testing::ValuesIn(kUnfocusedCases), CaseName);
+
+// Where the manager holds the window larger than its size whatever it asks, the frame keeps its
+// place and the rest of the window is black; the click area stays the picture box's.
+TEST(HeldFullScreen, ShowsTheFrameInPlaceOnBlackAndKeepsThePictureBoxClickArea) {
+  XServer server(WindowManager::kKwin, Preference::kViewerForcedFullScreen);
+  server.Xdotool({"mousemove", "1023", "767"});
+  Viewer viewer(server);
+  const auto deadline = Clock::now() + kSettleWithin;
+  while (viewer.Size() == std::make_pair(kWidth, kHeight) && Clock::now() < deadline)
+    std::this_thread::sleep_for(20ms);
+  std::this_thread::sleep_for(kHoldsFor);  // the viewer's request to leave full screen, refused
+  const auto [width, height] = viewer.Size();
+  ASSERT_GT(width, kWidth);
+  ASSERT_GT(height, kHeight);
+  viewer.WaitForChange(viewer.Frame());  // the frame at (2, 2), running
+
+  Display* display = server.display();
+  XImage* image = XGetImage(display, viewer.window(), 0, 0, static_cast<unsigned>(width),
+                            static_cast<unsigned>(height), AllPlanes, ZPixmap);
+  ASSERT_NE(image, nullptr);
+  int lit = 0;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      if (x < kWidth && y < kHeight) continue;
+      if ((XGetPixel(image, x, y) & 0xffffff) != 0) ++lit;
+    }
+  }
+  // Inside, the box's sunken border stays as at the fixed size: dark top and left, light right.
+  const unsigned long left = XGetPixel(image, 0, 200) & 0xffffff;
+  const unsigned long right = XGetPixel(image, 511, 200) & 0xffffff;
+  XDestroyImage(image);
+  EXPECT_EQ(lit, 0) << "pixels outside the fixed client area that are not black";
+  EXPECT_NE(left, right);
+  EXPECT_NE(right, 0u);
+
+  // Outside the box nothing is clicked; on its lower half, black now, a double-click is its own.
+  viewer.MovePointer(kWidth + 100, 100);
+  viewer.DoubleClick();
+  EXPECT_FALSE(viewer.WaitForExit(kEndsWithin)) << "a double-click beside the box ended it";
+  viewer.MovePointer(100, kHeight + 100);
+  viewer.DoubleClick();
+  const std::optional<int> status = viewer.WaitForExit(kEndsWithin);
+  ASSERT_TRUE(status.has_value()) << "a double-click on the box's lower half did not end it";
+  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << DescribeWaitStatus(*status);
+}
+
+}  // namespace
+}  // namespace quillmont::e2e
