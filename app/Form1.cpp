@@ -55,8 +55,9 @@ Form1::~Form1() = default;
 
 const ImageHolder& Form1::Image(int holder) const { return images_->Image(holder); }
 
-// Nothing to erase: the window paints nothing of its own (no paintEvent), and Picture1 covers
-// its whole client area. The program ends right after, so a repaint would never be seen either.
+// Nothing to erase: the window draws nothing of its own. Its paint only blacks out what a window
+// manager adds beyond the fixed size, and Picture1 covers the rest. The program ends right after,
+// so a repaint would never be seen either.
 void Form1::ClearSurface() {}
 
 void Form1::Form_Activate() { quillmont::Form_Activate(state_, activation_, service_, pace_); }
