@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QEnterEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QRegularExpression>
@@ -110,6 +111,55 @@ class Form1Test : public QObject {
     QCOMPARE(moves[0][3].value<float>(), y);
     // The form's handler sees the same numbers: mode 0 sets the pace from them.
     QCOMPARE(form.state().DelayCount, double(float(double(x) * 70.0 * double(y))));
+  }
+
+  // The first position inside the picture counts as a move, once: on X11 the entry is followed by
+  // a move to the same place, on Wayland by none.
+  void arrivalCountsAsAMove_data() {
+    QTest::addColumn<QStringList>("events");
+    QTest::addColumn<QList<QPoint>>("moves");
+    QTest::newRow("arrival alone") << QStringList{"enter 100 50"} << QList<QPoint>{{100, 50}};
+    QTest::newRow("arrival, then the move to the same place")
+        << QStringList{"enter 100 50", "move 100 50"} << QList<QPoint>{{100, 50}};
+    QTest::newRow("arrival, then moves on")
+        << QStringList{"enter 100 50", "move 101 50", "move 101 50"}
+        << QList<QPoint>{{100, 50}, {101, 50}, {101, 50}};
+    QTest::newRow("moves without an arrival")
+        << QStringList{"move 7 8", "move 7 8"} << QList<QPoint>{{7, 8}, {7, 8}};
+    QTest::newRow("out and back in at the same place")
+        << QStringList{"enter 30 40", "leave", "enter 30 40", "move 30 40"}
+        << QList<QPoint>{{30, 40}, {30, 40}};
+  }
+
+  void arrivalCountsAsAMove() {
+    QFETCH(QStringList, events);
+    QFETCH(QList<QPoint>, moves);
+    Form1 form;
+    Picture1* box = &form.picture1();
+    QSignalSpy seen(box, &Picture1::MouseMove);
+    for (const QString& event : events) {
+      const QStringList word = event.split(' ');
+      const QPoint at = word.size() == 3 ? QPoint(word[1].toInt(), word[2].toInt()) : QPoint();
+      const QPointF point(at);
+      if (word[0] == "enter") {
+        QEnterEvent enter(point, point, box->mapToGlobal(point));
+        QApplication::sendEvent(box, &enter);
+      } else if (word[0] == "leave") {
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(box, &leave);
+      } else {
+        SendMouse(box, QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton);
+      }
+    }
+    QCOMPARE(seen.size(), moves.size());
+    for (qsizetype i = 0; i < moves.size(); ++i) {
+      QCOMPARE(seen[i][2].value<float>(), Picture1::UserX(moves[i].x()));
+      QCOMPARE(seen[i][3].value<float>(), Picture1::UserY(moves[i].y()));
+    }
+    // Mode 0 takes the pace from the last of them.
+    const QPoint last = moves.last();
+    QCOMPARE(form.state().DelayCount, double(float(double(Picture1::UserX(last.x())) * 70.0 *
+                                                   double(Picture1::UserY(last.y())))));
   }
 
   void keysGiveTheirCharacterCodes_data() {
