@@ -5,9 +5,12 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <random>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -59,19 +62,63 @@ std::string ReadDisplayName(int fd, ChildProcess& xvfb) {
   return name;
 }
 
+constexpr char kCookieName[] = "MIT-MAGIC-COOKIE-1";
+constexpr std::size_t kCookieBytes = 16;
+
+// An authority file with one cookie for any display: Xvfb then admits only clients holding it.
+std::string WriteAuthorityFile(const std::array<char, kCookieBytes>& cookie) {
+  char path[] = "/tmp/quillmont-xauth-XXXXXX";
+  const int fd = mkstemp(path);
+  if (fd < 0) throw E2eFailure(std::string("mkstemp: ") + std::strerror(errno));
+  std::string entry;
+  auto field = [&entry](std::string_view bytes) {
+    entry += static_cast<char>(bytes.size() >> 8);
+    entry += static_cast<char>(bytes.size() & 0xff);
+    entry += bytes;
+  };
+  entry += "\xff\xff";  // FamilyWild
+  field("");            // any address
+  field("");            // any display number
+  field(kCookieName);
+  field(std::string_view(cookie.data(), cookie.size()));
+  const bool written = write(fd, entry.data(), entry.size()) == static_cast<ssize_t>(entry.size());
+  close(fd);
+  if (!written) {
+    unlink(path);
+    throw E2eFailure("cannot write the X authority file");
+  }
+  return path;
+}
+
 }  // namespace
 
-XServer::XServer(WindowManager windowManager) {
+XServer::XServer(WindowManager windowManager, Access access) {
+  std::array<char, kCookieBytes> cookie{};
+  std::string authorityFile;
+  std::vector<std::string> argv = {QUILLMONT_E2E_XVFB, "-displayfd", "",          "-screen", "0",
+                                   "1024x768x24",      "-noreset",   "-nolisten", "tcp"};
+  if (access == Access::kCookieHolders) {
+    std::random_device random;
+    for (char& byte : cookie) byte = static_cast<char>(random());
+    authorityFile = WriteAuthorityFile(cookie);
+    argv.insert(argv.end(), {"-auth", authorityFile});
+  }
+  // Xvfb has read the file once it names its display; nothing else needs it.
+  struct RemoveFile {
+    std::string path;
+    ~RemoveFile() {
+      if (!path.empty()) unlink(path.c_str());
+    }
+  } removeAuthority{authorityFile};
+
   int pipeFds[2];
   if (pipe2(pipeFds, O_CLOEXEC) != 0)
     throw E2eFailure(std::string("pipe: ") + std::strerror(errno));
   // Only the write end goes to the server, under its own number; it writes the display there.
   fcntl(pipeFds[1], F_SETFD, 0);
+  argv[2] = std::to_string(pipeFds[1]);
   try {
-    xvfb_ = std::make_unique<ChildProcess>(
-        std::vector<std::string>{QUILLMONT_E2E_XVFB, "-displayfd", std::to_string(pipeFds[1]),
-                                 "-screen", "0", "1024x768x24", "-noreset", "-nolisten", "tcp"},
-        EnvironmentForDisplay(""));
+    xvfb_ = std::make_unique<ChildProcess>(argv, EnvironmentForDisplay(""));
   } catch (...) {
     close(pipeFds[0]);
     close(pipeFds[1]);
@@ -86,7 +133,12 @@ XServer::XServer(WindowManager windowManager) {
   }
   close(pipeFds[0]);
 
+  if (access == Access::kCookieHolders) {
+    XSetAuthorization(const_cast<char*>(kCookieName), static_cast<int>(std::strlen(kCookieName)),
+                      cookie.data(), static_cast<int>(cookie.size()));
+  }
   display_.reset(XOpenDisplay(name_.c_str()));
+  XSetAuthorization(nullptr, 0, nullptr, 0);  // back to the usual lookup for later connections
   if (display_ == nullptr) throw E2eFailure("cannot connect to the test's own Xvfb on " + name_);
   XSetErrorHandler(RecordError);
 

@@ -15,8 +15,11 @@ namespace quillmont::e2e {
 class XServer {
  public:
   enum class WindowManager { kNone, kOpenbox };
+  // Who may connect: any local client, or only one that holds the server's secret cookie (the
+  // test's own connection does; a program started with ClientEnvironment does not).
+  enum class Access { kAnyLocalClient, kCookieHolders };
 
-  explicit XServer(WindowManager windowManager);
+  explicit XServer(WindowManager windowManager, Access access = Access::kAnyLocalClient);
   XServer(const XServer&) = delete;
   XServer& operator=(const XServer&) = delete;
 
