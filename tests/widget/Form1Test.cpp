@@ -7,10 +7,12 @@
 #include <QTest>
 
 #include "app/Form1.h"
+#include "app/TitleBar.h"
 #include "frames/EmbeddedFrames.h"
 
 using quillmont::Form1;
 using quillmont::Picture1;
+using quillmont::TitleBar;
 
 Q_DECLARE_METATYPE(Qt::KeyboardModifiers)
 
@@ -58,6 +60,50 @@ class Form1Test : public QObject {
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QCOMPARE(form.size(), QSize(512, 384));
+  }
+
+  // Where the window system leaves the title bar to the program, the program draws one: the whole
+  // caption and no buttons, above the unchanged client area.
+  void ownTitleBarShowsTheWholeCaptionAndNoButtons_data() {
+    QTest::addColumn<double>("pointSize");
+    QTest::newRow("usual font") << 9.0;
+    QTest::newRow("large font") << 14.0;
+    QTest::newRow("huge font") << 40.0;
+  }
+
+  void ownTitleBarShowsTheWholeCaptionAndNoButtons() {
+    QFETCH(double, pointSize);
+    Form1 form;
+    QFont font = form.font();
+    font.setPointSizeF(pointSize);
+    form.setFont(font);
+    TitleBar* bar = TitleBar::Install(form);
+    const Qt::WindowFlags flags = form.windowFlags();
+    QVERIFY(flags.testFlag(Qt::FramelessWindowHint));
+    for (Qt::WindowType button : {Qt::WindowSystemMenuHint, Qt::WindowCloseButtonHint,
+                                  Qt::WindowMinimizeButtonHint, Qt::WindowMaximizeButtonHint}) {
+      QVERIFY2(!flags.testFlag(button), qPrintable(QString::number(button, 16)));
+    }
+    QCOMPARE(bar->findChildren<QWidget*>().size(), 0);  // nothing to press but the bar itself
+
+    const QFont captionFont = bar->CaptionFont();
+    QVERIFY(QFontMetrics(captionFont).horizontalAdvance(Form1::kCaption) <= bar->width() - 12);
+    QVERIFY(captionFont.pointSizeF() <= pointSize);
+    if (QFontMetrics(font).horizontalAdvance(Form1::kCaption) <= bar->width() - 12) {
+      QCOMPARE(captionFont.pointSizeF(), pointSize);  // made smaller only when it must be
+    }
+
+    const int height = bar->height();
+    QVERIFY(height >= QFontMetrics(captionFont).height());
+    QCOMPARE(bar->geometry(), QRect(0, 0, 512, height));
+    QCOMPARE(form.picture1().geometry(), QRect(0, height, 512, 768));
+    QCOMPARE(form.minimumSize(), QSize(512, 384 + height));
+    QCOMPARE(form.maximumSize(), QSize(512, 384 + height));
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QCOMPARE(form.size(), QSize(512, 384 + height));
+    QCOMPARE(form.focusWidget(), &form.picture1());
+    QCOMPARE(bar->focusPolicy(), Qt::NoFocus);
   }
 
   void pictureBoxLayout() {
