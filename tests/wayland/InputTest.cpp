@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/e2e/support/FrameIndex.h"
@@ -14,10 +15,10 @@ namespace {
 
 using namespace std::chrono_literals;
 using Client = Compositor::Client;
-using Clock = std::chrono::steady_clock;
 
-// About 0.3 s a tick, so that screenshots see every frame of a run.
-constexpr double kSlowPace = 3'000'000;
+// About 0.6 s a tick, so that screenshots see every frame of a run, even on a busy machine where
+// one takes a few tenths of a second.
+constexpr double kSlowPace = 6'000'000;
 
 struct Offset {
   int phase;
@@ -72,19 +73,17 @@ using Pointer = WaylandTestOnEachClient;
 
 // The compositor moves the pointer onto the picture and leaves it there: on Wayland that is an
 // arrival and no move, and it must set the pace all the same. At the bottom-right corner the
-// pace is nominally 6.85 times the start one.
+// pace is nominally 6.85 times the start one. The ticks are timed where the compositor receives
+// the pictures.
 TEST_P(Pointer, ItsFirstPositionOnThePictureSetsThePace) {
   StartViewer(GetParam());
-  const Duration start = MeasureTick(1);
+  const double start = MedianCommitGapMs(1500ms);
   viewer().MovePointer(509, 383);
-  int frame = viewer().WaitForChange(viewer().Frame());  // the last start-pace tick ends
-  frame = viewer().WaitForChange(frame, 10s);
-  const auto since = Clock::now();
-  viewer().WaitForChange(frame, 10s);
-  const auto slow = std::chrono::duration_cast<Duration>(Clock::now() - since);
-  EXPECT_GE(slow, 3 * start) << "start tick " << start.count() << " ms";
-  RecordProperty("start_tick_ms", static_cast<int>(start.count()));
-  RecordProperty("bottom_right_tick_ms", static_cast<int>(slow.count()));
+  std::this_thread::sleep_for(1000ms);  // the start-pace tick under way ends
+  const double slow = MedianCommitGapMs(3500ms);
+  EXPECT_GE(slow, 3 * start) << "start tick " << start << " ms";
+  RecordProperty("start_tick_ms", std::to_string(start));
+  RecordProperty("bottom_right_tick_ms", std::to_string(slow));
 }
 
 // A click switches to scrubbing: each move steps once (down or level forward, up back) and the

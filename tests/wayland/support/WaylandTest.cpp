@@ -1,6 +1,9 @@
 #include "tests/wayland/support/WaylandTest.h"
 
 #include <algorithm>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "tests/e2e/support/E2eFailure.h"
 
@@ -42,6 +45,21 @@ Duration WaylandTest::MeasureTick(int settle) {
 
 Duration WaylandTest::StillFor() const {
   return std::max(kShortestStill, kStillTicks * tick_ + kStillSlack);
+}
+
+double WaylandTest::MedianCommitGapMs(Duration over) {
+  const std::size_t from = compositor().Log().size();
+  std::this_thread::sleep_for(over);
+  const std::vector<double> commits = SurfaceCommitTimes(compositor().Log().substr(from));
+  if (commits.size() < 3) {
+    throw E2eFailure("the viewer's window changed " + std::to_string(commits.size()) +
+                     " times in " + std::to_string(over.count()) + " ms");
+  }
+  std::vector<double> gaps;
+  for (std::size_t i = 1; i < commits.size(); ++i) gaps.push_back(commits[i] - commits[i - 1]);
+  const auto middle = gaps.begin() + static_cast<std::ptrdiff_t>(gaps.size() / 2);
+  std::nth_element(gaps.begin(), middle, gaps.end());
+  return *middle;
 }
 
 int WaylandTest::StopAnimation() {

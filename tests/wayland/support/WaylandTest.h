@@ -33,6 +33,9 @@ class WaylandTest : public ::testing::Test {
   Duration StillFor() const;
   // Stops the animation with "*" and returns the frame it stands on.
   int StopAnimation();
+  // The median time between the viewer's commits over `over`, as the compositor received them:
+  // its tick, however slow the screenshots are.
+  double MedianCommitGapMs(Duration over);
 
  private:
   static std::unique_ptr<Compositor> compositor_;
