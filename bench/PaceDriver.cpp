@@ -1,6 +1,7 @@
 // The pace from outside, launch after launch: spawns the viewer under the current X display,
-// finds its window and times the changes of the picture on screen (read back with XGetImage), at
-// the start pace and then with the pointer at the picture's centre.
+// finds its window and times the frames on screen (a patch of them read back with XGetImage and
+// told apart by the embedded frames), at the start pace and then with the pointer at the
+// picture's centre.
 //
 //   quillmont_pace_driver <launches> <viewer>
 //
@@ -13,6 +14,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <turbojpeg.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -22,7 +24,10 @@
 #include <cstdlib>
 #include <string>
 #include <thread>
+#include <unordered_map>
 #include <vector>
+
+#include "frames/EmbeddedFrames.h"
 
 extern char** environ;
 
@@ -34,15 +39,17 @@ using Seconds = std::chrono::duration<double>;
 
 constexpr int kFrameWidth = 512;
 constexpr int kFrameHeight = 384;
-// The visible part of a frame, from client pixel (2, 2).
-constexpr int kVisibleLeft = 2;
-constexpr int kVisibleTop = 2;
-constexpr int kVisibleWidth = 508;
-constexpr int kVisibleHeight = 382;
+// A patch around the cam, which turns on every step: any two frames one step apart differ in
+// thousands of its pixels. Reading only it keeps the driver's own load on the X server small.
+constexpr int kPatchX = 380;  // frame pixels; the picture starts at client pixel (2, 2)
+constexpr int kPatchY = 140;
+constexpr int kPatchWidth = 128;
+constexpr int kPatchHeight = 160;
+constexpr int kPhasesPerTurn = 12;
 // The client pixel over inner column 255 and row 191: X = 257.008, Y = 96, DelayCount 1727093.
 constexpr int kCentreX = 257;
 constexpr int kCentreY = 193;
-constexpr auto kPollInterval = std::chrono::milliseconds(2);
+constexpr auto kPollInterval = std::chrono::milliseconds(1);
 constexpr auto kMeasureFor = std::chrono::seconds(3);
 constexpr auto kTimeout = std::chrono::seconds(15);
 // Changes let pass before timing: the loop's first ticks, or the tick under way when the pace
@@ -53,9 +60,58 @@ constexpr auto kQuietBetweenLaunches = std::chrono::milliseconds(300);
 // Reading a window that is not yet viewable fails with BadMatch: that only means "not yet".
 int IgnoreXError(Display* /*display*/, XErrorEvent* /*error*/) { return 0; }
 
+// FNV-1a over the blue, green and red bytes of a patch stored as 32-bit BGRX pixels.
+std::uint64_t PatchHash(const char* pixels, int bytesPerLine) {
+  std::uint64_t hash = 1469598103934665603ULL;
+  for (int y = 0; y < kPatchHeight; ++y) {
+    const char* row = pixels + static_cast<std::ptrdiff_t>(y) * bytesPerLine;
+    for (int x = 0; x < kPatchWidth * 4; x += 4) {
+      for (int c = 0; c < 3; ++c) {
+        hash = (hash ^ static_cast<std::uint8_t>(row[x + c])) * 1099511628211ULL;
+      }
+    }
+  }
+  return hash;
+}
+
+// The patch of each of the 36 frames, decoded as the viewer decodes them, to the frame's index.
+std::unordered_map<std::uint64_t, int> FramesByPatch() {
+  std::unordered_map<std::uint64_t, int> frames;
+  std::vector<unsigned char> pixels(kFrameWidth * kFrameHeight * 4);
+  tjhandle decoder = tjInitDecompress();
+  for (int holder = 1; holder <= kImageHolderCount; ++holder) {
+    const auto jpeg = EncodedFrameOfHolder(holder);
+    if (tjDecompress2(decoder, jpeg.data(), static_cast<unsigned long>(jpeg.size()), pixels.data(),
+                      kFrameWidth, kFrameWidth * 4, kFrameHeight, TJPF_BGRX, 0) != 0) {
+      std::fprintf(stderr, "pace driver: frame %d does not decode\n", holder - 1);
+      std::exit(2);
+    }
+    const char* patch =
+        reinterpret_cast<const char*>(pixels.data()) + (kPatchY * kFrameWidth + kPatchX) * 4;
+    frames.emplace(PatchHash(patch, kFrameWidth * 4), holder - 1);
+  }
+  tjDestroy(decoder);
+  return frames;
+}
+
+// Seconds a tick from when each tick was first seen: the slope of a least-squares line through
+// them, which one late sighting (the driver waiting for a core) barely moves.
+double SecondsPerTick(const std::vector<std::pair<int, double>>& sightings) {
+  double n = 0, sumK = 0, sumT = 0, sumKK = 0, sumKT = 0;
+  for (const auto& [tick, seconds] : sightings) {
+    n += 1;
+    sumK += tick;
+    sumT += seconds;
+    sumKK += static_cast<double>(tick) * tick;
+    sumKT += tick * seconds;
+  }
+  const double denominator = n * sumKK - sumK * sumK;
+  return denominator > 0 ? (n * sumKT - sumK * sumT) / denominator : 0;
+}
+
 class PaceTimer {
  public:
-  explicit PaceTimer(Display* display) : display_(display) {
+  explicit PaceTimer(Display* display) : display_(display), frames_(FramesByPatch()) {
     XSelectInput(display_, DefaultRootWindow(display_), SubstructureNotifyMask);
     XSync(display_, True);
     posix_spawn_file_actions_init(&quiet_);
@@ -119,47 +175,53 @@ class PaceTimer {
     return 0;
   }
 
-  // A fingerprint of the picture on screen; 0 while the window cannot be read.
-  std::uint64_t Fingerprint(Window window) {
-    XImage* image = XGetImage(display_, window, kVisibleLeft, kVisibleTop, kVisibleWidth,
-                              kVisibleHeight, AllPlanes, ZPixmap);
-    if (image == nullptr) return 0;
-    std::uint64_t hash = 1469598103934665603ULL;  // FNV-1a
-    const auto bytes = static_cast<std::size_t>(image->bytes_per_line) * kVisibleHeight;
-    for (std::size_t i = 0; i < bytes; i += 4) {
-      hash = (hash ^ static_cast<std::uint8_t>(image->data[i])) * 1099511628211ULL;
-      hash = (hash ^ static_cast<std::uint8_t>(image->data[i + 1])) * 1099511628211ULL;
-    }
+  // The frame on screen, or -1 while the window cannot be read or shows none of the frames.
+  int FrameOnScreen(Window window) {
+    XImage* image = XGetImage(display_, window, 2 + kPatchX, 2 + kPatchY, kPatchWidth, kPatchHeight,
+                              AllPlanes, ZPixmap);
+    if (image == nullptr) return -1;
+    const bool bgrx = image->bits_per_pixel == 32 && image->byte_order == LSBFirst;
+    const std::uint64_t hash = bgrx ? PatchHash(image->data, image->bytes_per_line) : 0;
     XDestroyImage(image);
-    return hash;
+    const auto found = frames_.find(hash);
+    return found == frames_.end() ? -1 : found->second;
   }
 
-  // Lets kSettleChanges changes pass, then counts changes for kMeasureFor: the ticks between the
-  // first and the last change over the time between them.
+  // Lets kSettleChanges frames pass, then notes for kMeasureFor when each new frame is first seen;
+  // the cam positions it moved on tell how many ticks lie between two sightings, even if the
+  // driver missed a frame. The run goes forward, one position a tick.
   double TicksPerSecond(Window window) {
-    std::uint64_t shown = Fingerprint(window);
-    std::vector<Clock::time_point> changes;
+    int shown = FrameOnScreen(window);
+    std::vector<std::pair<int, double>> sightings;  // tick, seconds
     const auto deadline = Clock::now() + kTimeout;
+    Clock::time_point begin{};
     Clock::time_point measureUntil = Clock::time_point::max();
     int settled = 0;
+    int tick = 0;
     while (Clock::now() < std::min(deadline, measureUntil)) {
       std::this_thread::sleep_for(kPollInterval);
-      const std::uint64_t now = Fingerprint(window);
-      if (now == 0 || now == shown) continue;
+      const int now = FrameOnScreen(window);
+      if (now < 0 || now == shown) continue;
+      const int steps = ((now - shown) % kPhasesPerTurn + kPhasesPerTurn) % kPhasesPerTurn;
       shown = now;
       if (settled < kSettleChanges) {
-        if (++settled == kSettleChanges) measureUntil = Clock::now() + kMeasureFor;
-        changes.assign(1, Clock::now());
+        if (++settled == kSettleChanges) {
+          begin = Clock::now();
+          measureUntil = begin + kMeasureFor;
+          sightings.emplace_back(0, 0.0);
+        }
         continue;
       }
-      changes.push_back(Clock::now());
+      tick += steps;
+      sightings.emplace_back(tick, Seconds(Clock::now() - begin).count());
     }
-    if (changes.size() < 3) return 0;
-    return static_cast<double>(changes.size() - 1) /
-           Seconds(changes.back() - changes.front()).count();
+    if (sightings.size() < 3) return 0;
+    const double seconds = SecondsPerTick(sightings);
+    return seconds > 0 ? 1 / seconds : 0;
   }
 
   Display* display_;
+  std::unordered_map<std::uint64_t, int> frames_;
   posix_spawn_file_actions_t quiet_{};
 };
 
