@@ -76,9 +76,8 @@ TEST_P(FailedStart, ExitsWithStatusOneAtOnceWithOneLineNamingThePlatform) {
       environment = EnvironmentForDisplay(DeadDisplay());
       break;
     case Setting::kRefusingXDisplay:
-      refusing =
-          std::make_unique<XServer>(WindowManager::kNone, Preference::kDefaults,
-                                    XServer::Access::kCookieHolders);
+      refusing = std::make_unique<XServer>(WindowManager::kNone, Preference::kDefaults,
+                                           XServer::Access::kCookieHolders);
       environment = refusing->ClientEnvironment();
       break;
     case Setting::kNoWaylandDisplay:
