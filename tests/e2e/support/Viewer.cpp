@@ -21,20 +21,8 @@ using Clock = std::chrono::steady_clock;
 
 // Starting takes Qt's start-up and the decoding of 36 frames; a busy machine can stretch it.
 constexpr auto kStartTimeout = 20s;
-constexpr auto kIdentifyTimeout = 3s;
 // Grabbing every few milliseconds sees each frame of the paces the tests use (0.1 s and slower).
 constexpr auto kGrabInterval = 4ms;
-// Qt pairs two clicks into a double click within 400 ms by default; single clicks stay further
-// apart.
-constexpr auto kClickSpacing = 700ms;
-constexpr int kFrameLeft = 2;  // the picture box's sunken border
-constexpr int kFrameTop = 2;
-// Picture1's units: 128/127 across and 96/191 down per pixel; DelayCount = X x 70 x Y in mode 0.
-constexpr double kUnitsPerPixelX = 128.0 / 127.0;
-constexpr double kUnitsPerPixelY = 96.0 / 191.0;
-constexpr double kSpeedFactor = 70.0;
-constexpr int kLastInnerRow = 381;
-constexpr int kLastInnerColumn = 507;
 
 std::optional<std::string> Name(Display* display, Window window) {
   char* name = nullptr;
@@ -102,7 +90,8 @@ Viewer::Viewer(XServer& server, const std::string& program)
     : Viewer(server, program, Focus::kExpected) {}
 
 Viewer::Viewer(XServer& server, const std::string& program, Focus focus)
-    : server_(server), process_(ViewerCommand(program), server.ClientEnvironment()) {
+    : ViewerOnScreen({kGrabInterval, kChangeTimeout, kStillTimeout}),
+      server_(server), process_(ViewerCommand(program), server.ClientEnvironment()) {
   FindWindow();
   // The first activation starts the loop, which shows frame 0 and then runs.
   const auto deadline = Clock::now() + kStartTimeout;
@@ -123,9 +112,9 @@ Viewer::Viewer(XServer& server, const std::string& program, Focus focus)
       throw E2eFailure("the viewer's window shows no frame: " +
                        (grabError.empty() ? FrameCatalog::Embedded().Describe(Grab()) : grabError));
     }
-    std::this_thread::sleep_for(kGrabInterval);
+    PauseBetweenGrabs();
   }
-  firstFrame_ = *first;
+  SetFirstFrame(*first);
   if (focus == Focus::kExpected) WaitForFocus();
 }
 
@@ -207,103 +196,10 @@ RgbImage Viewer::Grab() {
   return grab;
 }
 
-std::optional<int> Viewer::FrameOnScreen() {
-  const std::optional<int> frame = FrameCatalog::Embedded().Identify(Grab(), lastSeen_);
-  if (frame) lastSeen_ = frame;
-  return frame;
-}
-
-int Viewer::Frame() {
-  const auto deadline = Clock::now() + kIdentifyTimeout;
-  for (;;) {
-    const RgbImage grab = Grab();
-    if (const std::optional<int> frame = FrameCatalog::Embedded().Identify(grab, lastSeen_)) {
-      lastSeen_ = frame;
-      return *frame;
-    }
-    if (Clock::now() >= deadline) {
-      throw E2eFailure("the window shows none of the 36 frames at (2, 2): " +
-                       FrameCatalog::Embedded().Describe(grab));
-    }
-    std::this_thread::sleep_for(kGrabInterval);
-  }
-}
-
-int Viewer::WaitForChange(int from, Duration timeout) {
-  const auto deadline = Clock::now() + timeout;
-  for (;;) {
-    const RgbImage grab = Grab();
-    const std::optional<int> frame = FrameCatalog::Embedded().Identify(grab, lastSeen_);
-    if (frame) lastSeen_ = frame;
-    if (frame && *frame != from) return *frame;
-    if (Clock::now() >= deadline) {
-      throw E2eFailure("frame " + std::to_string(from) + " did not change within " +
-                       std::to_string(timeout.count()) + " ms" +
-                       (frame ? std::string()
-                              : "; the window shows none of the frames: " +
-                                    FrameCatalog::Embedded().Describe(grab)));
-    }
-    std::this_thread::sleep_for(kGrabInterval);
-  }
-}
-
-std::vector<int> Viewer::NextFrames(int from, int count) {
-  std::vector<int> frames;
-  for (int i = 0; i < count; ++i) {
-    from = WaitForChange(from);
-    frames.push_back(from);
-  }
-  return frames;
-}
-
-std::optional<int> Viewer::ChangeWithin(int frame, Duration still) {
-  const auto until = Clock::now() + still;
-  while (Clock::now() < until) {
-    const std::optional<int> now = FrameOnScreen();
-    if (now && *now != frame) return now;
-    std::this_thread::sleep_for(kGrabInterval);
-  }
-  return std::nullopt;
-}
-
-int Viewer::WaitUntilStill(Duration still, Duration timeout) {
-  const auto deadline = Clock::now() + timeout;
-  int frame = Frame();
-  auto since = Clock::now();
-  for (;;) {
-    const std::optional<int> now = FrameOnScreen();
-    if (now && *now != frame) {
-      frame = *now;
-      since = Clock::now();
-    }
-    if (Clock::now() - since >= still) return frame;
-    if (Clock::now() >= deadline) {
-      throw E2eFailure("the animation did not stand still for " + std::to_string(still.count()) +
-                       " ms within " + std::to_string(timeout.count()) + " ms");
-    }
-    std::this_thread::sleep_for(kGrabInterval);
-  }
-}
-
 long Viewer::ResidentKiB() {
   const std::optional<ProcessStatus> status = ReadProcessStatus(process_.pid());
   if (!status) throw E2eFailure("the viewer ended: " + process_.Stderr());
   return status->residentKiB;
-}
-
-int Viewer::CountChanges(Duration over) {
-  const auto until = Clock::now() + over;
-  int frame = Frame();
-  int changes = 0;
-  while (Clock::now() < until) {
-    const std::optional<int> now = FrameOnScreen();
-    if (now && *now != frame) {
-      frame = *now;
-      ++changes;
-    }
-    std::this_thread::sleep_for(kGrabInterval);
-  }
-  return changes;
 }
 
 void Viewer::Keys(const std::vector<std::string>& keysyms) {
@@ -317,29 +213,16 @@ void Viewer::MovePointer(int x, int y) {
       {"mousemove", "--window", std::to_string(window_), std::to_string(x), std::to_string(y)});
 }
 
-void Viewer::SetPace(double delayCount) {
-  // Along the bottom visible row Y is largest, so the column can be chosen finely.
-  const double y = kLastInnerRow * kUnitsPerPixelY;
-  const double x = delayCount / (kSpeedFactor * y);
-  const long column = std::lround(x / kUnitsPerPixelX);
-  if (column < 0 || column > kLastInnerColumn) {
-    throw E2eFailure("no pointer position gives DelayCount " + std::to_string(delayCount));
-  }
-  MovePointer(kFrameLeft + static_cast<int>(column), kFrameTop + kLastInnerRow);
-}
-
 void Viewer::Click() {
-  const auto wait = lastClick_ + kClickSpacing - Clock::now();
-  if (wait > Clock::duration::zero()) std::this_thread::sleep_for(wait);
+  WaitForClickSpacing();
   server_.Xdotool({"click", "1"});
-  lastClick_ = Clock::now();
+  NoteClick();
 }
 
 void Viewer::DoubleClick() {
-  const auto wait = lastClick_ + kClickSpacing - Clock::now();
-  if (wait > Clock::duration::zero()) std::this_thread::sleep_for(wait);
+  WaitForClickSpacing();
   server_.Xdotool({"click", "--repeat", "2", "--delay", "80", "1"});
-  lastClick_ = Clock::now();
+  NoteClick();
 }
 
 std::pair<int, int> Viewer::Size() {

@@ -16,18 +16,6 @@ using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
 constexpr auto kStartTimeout = 30s;
-constexpr auto kIdentifyTimeout = 3s;
-constexpr int kFrameLeft = 2;  // the picture box's sunken border
-constexpr int kFrameTop = 2;
-// Qt pairs two clicks into a double click within 400 ms by default; single clicks stay further
-// apart.
-constexpr auto kClickSpacing = 700ms;
-// Picture1's units: 128/127 across and 96/191 down per pixel; DelayCount = X x 70 x Y in mode 0.
-constexpr double kUnitsPerPixelX = 128.0 / 127.0;
-constexpr double kUnitsPerPixelY = 96.0 / 191.0;
-constexpr double kSpeedFactor = 70.0;
-constexpr int kLastInnerRow = 381;
-constexpr int kLastInnerColumn = 507;
 // The pointer's image (24 pixels, the usual size) around its hot spot, with room to spare.
 constexpr int kPointerReach = 40;
 constexpr int kPointerHotSpotSlack = 8;
@@ -51,7 +39,8 @@ std::string Sway(int x, int y) { return std::to_string(x) + " " + std::to_string
 }  // namespace
 
 WaylandViewer::WaylandViewer(Compositor& compositor, Compositor::Client client)
-    : compositor_(compositor),
+    : ViewerOnScreen({Duration::zero(), kChangeTimeout, kStillTimeout}),
+      compositor_(compositor),
       process_((FrameCatalog::Embedded(),
                 std::vector<std::string>{compositor.Install(QUILLMONT_WAYLAND_VIEWER)}),
                compositor.Environment(client), compositor.sessionUser()) {
@@ -64,7 +53,7 @@ WaylandViewer::WaylandViewer(Compositor& compositor, Compositor::Client client)
     FindWindow();
     if (contentX_ >= 0) {
       if (const std::optional<int> frame = FrameOnScreen()) {
-        firstFrame_ = *frame;
+        SetFirstFrame(*frame);
         return;
       }
     }
@@ -100,93 +89,16 @@ RgbImage WaylandViewer::Grab() {
                                 FrameCatalog::kVisibleWidth, FrameCatalog::kVisibleHeight);
 }
 
-std::optional<int> WaylandViewer::FrameOnScreen() {
-  const std::optional<int> frame = FrameCatalog::Embedded().Identify(Grab(), lastSeen_, pointer_);
-  if (frame) lastSeen_ = frame;
-  return frame;
-}
-
-int WaylandViewer::Frame() {
-  const auto deadline = Clock::now() + kIdentifyTimeout;
-  for (;;) {
-    const RgbImage grab = Grab();
-    if (const std::optional<int> frame =
-            FrameCatalog::Embedded().Identify(grab, lastSeen_, pointer_)) {
-      lastSeen_ = frame;
-      return *frame;
-    }
-    if (Clock::now() >= deadline) {
-      throw E2eFailure("the window shows none of the 36 frames: " +
-                       FrameCatalog::Embedded().Describe(grab, pointer_));
-    }
-  }
-}
-
-int WaylandViewer::WaitForChange(int from, Duration timeout) {
-  const auto deadline = Clock::now() + timeout;
-  for (;;) {
-    const std::optional<int> frame = FrameOnScreen();
-    if (frame && *frame != from) return *frame;
-    if (Clock::now() >= deadline) {
-      throw E2eFailure("frame " + std::to_string(from) + " did not change within " +
-                       std::to_string(timeout.count()) + " ms");
-    }
-  }
-}
-
-std::optional<int> WaylandViewer::ChangeWithin(int frame, Duration still) {
-  const auto until = Clock::now() + still;
-  while (Clock::now() < until) {
-    const std::optional<int> now = FrameOnScreen();
-    if (now && *now != frame) return now;
-  }
-  return std::nullopt;
-}
-
-int WaylandViewer::WaitUntilStill(Duration still, Duration timeout) {
-  const auto deadline = Clock::now() + timeout;
-  int frame = Frame();
-  auto since = Clock::now();
-  for (;;) {
-    const std::optional<int> now = FrameOnScreen();
-    if (now && *now != frame) {
-      frame = *now;
-      since = Clock::now();
-    }
-    if (Clock::now() - since >= still) return frame;
-    if (Clock::now() >= deadline) {
-      throw E2eFailure("the animation did not stand still for " + std::to_string(still.count()) +
-                       " ms within " + std::to_string(timeout.count()) + " ms");
-    }
-  }
-}
-
 void WaylandViewer::MovePointer(int x, int y) {
   compositor_.Swaymsg({"seat - cursor set " + Sway(contentX_ + x, contentY_ + y)});
   pointer_ = PixelBox{x - kFrameLeft - kPointerHotSpotSlack, y - kFrameTop - kPointerHotSpotSlack,
                       kPointerReach, kPointerReach};
 }
 
-void WaylandViewer::SetPace(double delayCount) {
-  // Along the bottom visible row Y is largest, so the column can be chosen finely.
-  const double y = kLastInnerRow * kUnitsPerPixelY;
-  const double x = delayCount / (kSpeedFactor * y);
-  const long column = std::lround(x / kUnitsPerPixelX);
-  if (column < 0 || column > kLastInnerColumn) {
-    throw E2eFailure("no pointer position gives DelayCount " + std::to_string(delayCount));
-  }
-  MovePointer(kFrameLeft + static_cast<int>(column), kFrameTop + kLastInnerRow);
-}
-
-void WaylandViewer::WaitForClickSpacing() {
-  const auto wait = lastClick_ + kClickSpacing - Clock::now();
-  if (wait > Clock::duration::zero()) std::this_thread::sleep_for(wait);
-}
-
 void WaylandViewer::Click() {
   WaitForClickSpacing();
   compositor_.Swaymsg({"seat - cursor press button1, seat - cursor release button1"});
-  lastClick_ = Clock::now();
+  NoteClick();
 }
 
 void WaylandViewer::DoubleClick() {
@@ -194,7 +106,7 @@ void WaylandViewer::DoubleClick() {
   compositor_.Swaymsg(
       {"seat - cursor press button1, seat - cursor release button1, "
        "seat - cursor press button1, seat - cursor release button1"});
-  lastClick_ = Clock::now();
+  NoteClick();
 }
 
 void WaylandViewer::RequestClose() {
