@@ -91,7 +91,8 @@ Viewer::Viewer(XServer& server, const std::string& program)
 
 Viewer::Viewer(XServer& server, const std::string& program, Focus focus)
     : ViewerOnScreen({kGrabInterval, kChangeTimeout, kStillTimeout}),
-      server_(server), process_(ViewerCommand(program), server.ClientEnvironment()) {
+      server_(server),
+      process_(ViewerCommand(program), server.ClientEnvironment()) {
   FindWindow();
   // The first activation starts the loop, which shows frame 0 and then runs.
   const auto deadline = Clock::now() + kStartTimeout;
