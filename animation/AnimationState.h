@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 
+#include "animation/FrameCount.h"
 #include "animation/Picture.h"
 
 namespace quillmont {
@@ -13,10 +14,6 @@ inline constexpr std::int16_t CommandReverse = -1;
 inline constexpr std::int16_t CommandForward = 3;
 inline constexpr std::int16_t CommandStepBack = -2;
 inline constexpr std::int16_t CommandStepForward = 2;
-
-inline constexpr int kPhasesPerTurn = 12;
-inline constexpr int kLiftSettings = 3;
-inline constexpr int kFrameCount = kPhasesPerTurn * kLiftSettings;
 
 // The one record of state that the main window owns. A field that was never written behaves as 0
 // in every rule, so each starts at 0.

@@ -9,13 +9,15 @@
 #include "animation/InputHandlers.h"
 #include "app/FixedSizeKeeper.h"
 #include "app/WindowSystem.h"
+#include "frameformat/FrameSize.h"
 
 namespace quillmont {
 
 namespace {
 
-constexpr int kClientWidth = 512;
-constexpr int kClientHeight = 384;
+// The client area is one frame.
+constexpr int kClientWidth = kFrameWidth;
+constexpr int kClientHeight = kFrameHeight;
 
 }  // namespace
 

@@ -18,12 +18,12 @@ constexpr int kHelperThreads = 1;
 }  // namespace
 
 FrameSet::FrameSet()
-    : arena_(kImageHolderCount, ImageHolder::kFrameBytes),
-      holders_(static_cast<std::size_t>(kImageHolderCount)) {
+    : arena_(kFrameCount, ImageHolder::kFrameBytes),
+      holders_(static_cast<std::size_t>(kFrameCount)) {
   std::vector<std::exception_ptr> errors(holders_.size());
   std::atomic<int> nextHolder{1};
   auto decode = [this, &errors, &nextHolder] {
-    for (int holder = nextHolder++; holder <= kImageHolderCount; holder = nextHolder++) {
+    for (int holder = nextHolder++; holder <= kFrameCount; holder = nextHolder++) {
       const auto slot = static_cast<std::size_t>(holder - 1);
       try {
         holders_[slot] = std::make_unique<ImageHolder>(holder, EncodedFrameOfHolder(holder),

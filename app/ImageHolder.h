@@ -4,9 +4,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
-#include <stdexcept>
 
 #include "animation/Picture.h"
+#include "frameformat/FrameDecodeError.h"
+#include "frameformat/FrameDecoder.h"
 
 namespace quillmont {
 
@@ -15,17 +16,12 @@ struct Picture {
   QImage image;
 };
 
-class FrameDecodeError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
 // A hidden holder of one decoded frame (Image1 .. Image36): no widget, no events, never shown.
 class ImageHolder {
  public:
-  static constexpr int kWidth = 512;
-  static constexpr int kHeight = 384;
-  static constexpr std::size_t kFrameBytes = std::size_t{kWidth} * kHeight * 4;
+  // QImage's RGB32, which the viewer draws without a conversion.
+  static constexpr PixelOrder kPixelOrder = PixelOrder::Bgrx;
+  static constexpr std::size_t kFrameBytes = FrameBytes(kPixelOrder);
 
   // Decodes the holder's JFIF frame into memory of its own; throws FrameDecodeError naming the
   // holder if it is unusable.

@@ -5,13 +5,15 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "frameformat/FrameSize.h"
+
 namespace quillmont {
 
 namespace {
 
 // Laid out as twice the client height; the lower half never shows.
-constexpr int kWidth = 512;
-constexpr int kHeight = 768;
+constexpr int kWidth = kFrameWidth;
+constexpr int kHeight = 2 * kFrameHeight;
 // The part of the box inside the window's fixed client area: what the window shows of it.
 constexpr QRect kShown(0, 0, kWidth, kHeight / 2);
 // One user unit is 7620/512 twips across and 11460/384 twips down, at 15 twips a pixel.

@@ -14,7 +14,6 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
-#include <turbojpeg.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -27,6 +26,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "frameformat/FrameDecodeError.h"
+#include "frameformat/FrameDecoder.h"
 #include "frames/EmbeddedFrames.h"
 
 extern char** environ;
@@ -37,15 +38,12 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using Seconds = std::chrono::duration<double>;
 
-constexpr int kFrameWidth = 512;
-constexpr int kFrameHeight = 384;
 // A patch around the cam, which turns on every step: any two frames one step apart differ in
 // thousands of its pixels. Reading only it keeps the driver's own load on the X server small.
 constexpr int kPatchX = 380;  // frame pixels; the picture starts at client pixel (2, 2)
 constexpr int kPatchY = 140;
 constexpr int kPatchWidth = 128;
 constexpr int kPatchHeight = 160;
-constexpr int kPhasesPerTurn = 12;
 // The client pixel over inner column 255 and row 191: X = 257.008, Y = 96, DelayCount 1727093.
 constexpr int kCentreX = 257;
 constexpr int kCentreY = 193;
@@ -77,20 +75,19 @@ std::uint64_t PatchHash(const char* pixels, int bytesPerLine) {
 // The patch of each of the 36 frames, decoded as the viewer decodes them, to the frame's index.
 std::unordered_map<std::uint64_t, int> FramesByPatch() {
   std::unordered_map<std::uint64_t, int> frames;
-  std::vector<unsigned char> pixels(kFrameWidth * kFrameHeight * 4);
-  tjhandle decoder = tjInitDecompress();
-  for (int holder = 1; holder <= kImageHolderCount; ++holder) {
-    const auto jpeg = EncodedFrameOfHolder(holder);
-    if (tjDecompress2(decoder, jpeg.data(), static_cast<unsigned long>(jpeg.size()), pixels.data(),
-                      kFrameWidth, kFrameWidth * 4, kFrameHeight, TJPF_BGRX, 0) != 0) {
-      std::fprintf(stderr, "pace driver: frame %d does not decode\n", holder - 1);
+  std::vector<std::uint8_t> pixels(FrameBytes(PixelOrder::Bgrx));
+  FrameDecoder decoder;
+  for (int holder = 1; holder <= kFrameCount; ++holder) {
+    try {
+      decoder.Decode(EncodedFrameOfHolder(holder), PixelOrder::Bgrx, pixels);
+    } catch (const FrameDecodeError& error) {
+      std::fprintf(stderr, "pace driver: frame %d %s\n", holder - 1, error.what());
       std::exit(2);
     }
     const char* patch =
         reinterpret_cast<const char*>(pixels.data()) + (kPatchY * kFrameWidth + kPatchX) * 4;
     frames.emplace(PatchHash(patch, kFrameWidth * 4), holder - 1);
   }
-  tjDestroy(decoder);
   return frames;
 }
 

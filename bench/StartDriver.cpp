@@ -11,7 +11,6 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
-#include <turbojpeg.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -24,6 +23,8 @@
 #include <thread>
 #include <vector>
 
+#include "frameformat/FrameDecodeError.h"
+#include "frameformat/FrameDecoder.h"
 #include "frames/EmbeddedFrames.h"
 
 extern char** environ;
@@ -31,8 +32,6 @@ extern char** environ;
 namespace quillmont {
 namespace {
 
-constexpr int kFrameWidth = 512;
-constexpr int kFrameHeight = 384;
 // A patch on the cam's end face: it stands still in every frame and is neither black (the
 // background, and what an unpainted window shows here) nor the picture box's button face.
 constexpr int kPatchX = 476;
@@ -48,13 +47,13 @@ using Patch = std::array<std::uint32_t, kPatchSize * kPatchSize>;
 
 std::vector<Patch> FramePatches() {
   std::vector<Patch> patches;
-  std::vector<std::uint8_t> pixels(kFrameWidth * kFrameHeight * 4);
-  tjhandle decoder = tjInitDecompress();
-  for (int holder = 1; holder <= kImageHolderCount; ++holder) {
-    const auto jpeg = EncodedFrameOfHolder(holder);
-    if (tjDecompress2(decoder, jpeg.data(), static_cast<unsigned long>(jpeg.size()), pixels.data(),
-                      kFrameWidth, kFrameWidth * 4, kFrameHeight, TJPF_BGRX, 0) != 0) {
-      std::fprintf(stderr, "start driver: frame %d does not decode\n", holder - 1);
+  std::vector<std::uint8_t> pixels(FrameBytes(PixelOrder::Bgrx));
+  FrameDecoder decoder;
+  for (int holder = 1; holder <= kFrameCount; ++holder) {
+    try {
+      decoder.Decode(EncodedFrameOfHolder(holder), PixelOrder::Bgrx, pixels);
+    } catch (const FrameDecodeError& error) {
+      std::fprintf(stderr, "start driver: frame %d %s\n", holder - 1, error.what());
       std::exit(2);
     }
     Patch patch{};
@@ -74,7 +73,6 @@ std::vector<Patch> FramePatches() {
     }
     patches.push_back(patch);
   }
-  tjDestroy(decoder);
   return patches;
 }
 

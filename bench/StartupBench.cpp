@@ -1,6 +1,5 @@
 // Start-up: decoding the 36 embedded frames into the image holders, against the bare decode.
 #include <benchmark/benchmark.h>
-#include <turbojpeg.h>
 
 #include <QImage>
 #include <memory>
@@ -8,14 +7,14 @@
 
 #include "app/FrameSet.h"
 #include "app/ImageHolder.h"
+#include "frameformat/FrameDecodeError.h"
+#include "frameformat/FrameDecoder.h"
 #include "frames/EmbeddedFrames.h"
 
 namespace quillmont {
 namespace {
 
 constexpr int kRepetitions = 5;
-constexpr int kFrameWidth = 512;
-constexpr int kFrameHeight = 384;
 
 // What the main window does before it is shown: the 36 holders decoded into one huge-page arena
 // on two threads, all held at once. Every run decodes into fresh pages, as the viewer does.
@@ -27,7 +26,7 @@ void BM_DecodeAndHold36(benchmark::State& state) {
     frames.reset();
     state.ResumeTiming();
   }
-  state.SetItemsProcessed(state.iterations() * kImageHolderCount);
+  state.SetItemsProcessed(state.iterations() * kFrameCount);
 }
 BENCHMARK(BM_DecodeAndHold36)
     ->Unit(benchmark::kMillisecond)
@@ -40,8 +39,8 @@ BENCHMARK(BM_DecodeAndHold36)
 void BM_DecodeAndHold36SmallPages(benchmark::State& state) {
   for (auto _ : state) {
     std::vector<std::unique_ptr<ImageHolder>> holders;
-    holders.reserve(kImageHolderCount);
-    for (int holder = 1; holder <= kImageHolderCount; ++holder) {
+    holders.reserve(kFrameCount);
+    for (int holder = 1; holder <= kFrameCount; ++holder) {
       holders.push_back(std::make_unique<ImageHolder>(holder, EncodedFrameOfHolder(holder)));
     }
     benchmark::DoNotOptimize(holders.data());
@@ -49,7 +48,7 @@ void BM_DecodeAndHold36SmallPages(benchmark::State& state) {
     holders.clear();
     state.ResumeTiming();
   }
-  state.SetItemsProcessed(state.iterations() * kImageHolderCount);
+  state.SetItemsProcessed(state.iterations() * kFrameCount);
 }
 BENCHMARK(BM_DecodeAndHold36SmallPages)
     ->Unit(benchmark::kMillisecond)
@@ -62,26 +61,25 @@ BENCHMARK(BM_DecodeAndHold36SmallPages)
 // (less the second thread's share).
 void BM_DecodeOnly36(benchmark::State& state) {
   std::vector<QImage> pictures;
-  for (int holder = 1; holder <= kImageHolderCount; ++holder) {
+  for (int holder = 1; holder <= kFrameCount; ++holder) {
     pictures.emplace_back(kFrameWidth, kFrameHeight, QImage::Format_RGB32);
     pictures.back().fill(0);
   }
-  tjhandle decoder = tjInitDecompress();
+  FrameDecoder decoder;
   for (auto _ : state) {
-    for (int holder = 1; holder <= kImageHolderCount; ++holder) {
-      const auto jpeg = EncodedFrameOfHolder(holder);
-      QImage& picture = pictures[static_cast<std::size_t>(holder - 1)];
-      if (tjDecompress2(decoder, jpeg.data(), static_cast<unsigned long>(jpeg.size()),
-                        picture.bits(), picture.width(), static_cast<int>(picture.bytesPerLine()),
-                        picture.height(), TJPF_BGRX, 0) != 0) {
-        state.SkipWithError(tjGetErrorStr2(decoder));
-        break;
+    try {
+      for (int holder = 1; holder <= kFrameCount; ++holder) {
+        QImage& picture = pictures[static_cast<std::size_t>(holder - 1)];
+        decoder.Decode(EncodedFrameOfHolder(holder), ImageHolder::kPixelOrder,
+                       {picture.bits(), ImageHolder::kFrameBytes});
       }
+    } catch (const FrameDecodeError& error) {
+      state.SkipWithError(error.what());
+      break;
     }
     benchmark::ClobberMemory();
   }
-  tjDestroy(decoder);
-  state.SetItemsProcessed(state.iterations() * kImageHolderCount);
+  state.SetItemsProcessed(state.iterations() * kFrameCount);
 }
 BENCHMARK(BM_DecodeOnly36)
     ->Unit(benchmark::kMillisecond)

@@ -4,12 +4,12 @@
 #include <cstdlib>
 
 // Begin and end of each embedded file, in holder order; laid down by the build.
-extern "C" const std::uint8_t* const quillmont_frame_table[quillmont::kImageHolderCount * 2];
+extern "C" const std::uint8_t* const quillmont_frame_table[quillmont::kFrameCount * 2];
 
 namespace quillmont {
 
 std::span<const std::uint8_t> EncodedFrameOfHolder(int holder) {
-  if (holder < 1 || holder > kImageHolderCount) std::abort();  // a caller bug, not input
+  if (holder < 1 || holder > kFrameCount) std::abort();  // a caller bug, not input
   const auto entry = static_cast<std::size_t>(holder - 1) * 2;
   const std::uint8_t* begin = quillmont_frame_table[entry];
   const std::uint8_t* end = quillmont_frame_table[entry + 1];

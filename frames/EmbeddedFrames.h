@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <span>
 
-namespace quillmont {
+#include "animation/FrameCount.h"
 
-inline constexpr int kImageHolderCount = 36;
+namespace quillmont {
 
 // The encoded JFIF file that image holder 1..36 carries (Image1 holds frame 0).
 std::span<const std::uint8_t> EncodedFrameOfHolder(int holder);

@@ -23,7 +23,8 @@ struct DecodedFrame {
   }
 };
 
-// frames/frameNN.jpg as committed; throws when the file is missing or does not decode.
+// frames/frameNN.jpg as committed, decoded as the viewer decodes it; throws when the file is
+// missing or is not a usable frame.
 const DecodedFrame& CommittedFrame(int index);
 
 }  // namespace quillmont::frametest

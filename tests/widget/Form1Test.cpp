@@ -119,7 +119,7 @@ class Form1Test : public QObject {
 
   void holdersCarryTheFramesInOrder() {
     Form1 form;
-    for (int holder = 1; holder <= quillmont::kImageHolderCount; ++holder) {
+    for (int holder = 1; holder <= quillmont::kFrameCount; ++holder) {
       const QImage& held = form.Image(holder).picture().image;
       QCOMPARE(held.size(), QSize(512, 384));
       const auto jpeg = quillmont::EncodedFrameOfHolder(holder);

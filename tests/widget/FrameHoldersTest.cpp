@@ -21,7 +21,7 @@ TEST(FrameSet, EachHolderHoldsItsOwnFrameInsideTheArena) {
   const std::uint8_t* first = frames.Image(1).picture().image.constBits();
   EXPECT_EQ(reinterpret_cast<std::uintptr_t>(first) % (std::uintptr_t{2} << 20), 0u)
       << "the arena is not on a huge-page boundary";
-  for (int holder = 1; holder <= kImageHolderCount; ++holder) {
+  for (int holder = 1; holder <= kFrameCount; ++holder) {
     const QImage& held = frames.Image(holder).picture().image;
     // Packed one after another: a holder whose picture detached into memory of its own would
     // double the frames' memory.

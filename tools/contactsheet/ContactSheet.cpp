@@ -5,25 +5,29 @@
 //
 // The frames are decoded from the JPEG files, so the sheet shows exactly what the viewer shows.
 
+#include <QImage>
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include <turbojpeg.h>
-#include <QImage>
+#include "animation/FrameCount.h"
+#include "frameformat/FrameDecodeError.h"
+#include "frameformat/FrameDecoder.h"
+#include "frameformat/FrameFileName.h"
+#include "frameformat/FrameSize.h"
 
 namespace {
 
-constexpr int kFrames = 36;
+using quillmont::kFrameCount;
+using quillmont::kFrameHeight;
+using quillmont::kFrameWidth;
+using quillmont::kPhasesPerTurn;
+
 constexpr int kColumns = 6;
-constexpr int kPositions = 12;
-constexpr int kFrameWidth = 512;
-constexpr int kFrameHeight = 384;
 constexpr int kMargin = 6;
 constexpr int kLabelHeight = 22;
 constexpr int kGlyphScale = 2;
@@ -69,24 +73,14 @@ void DrawText(QImage& sheet, int x, int y, const std::string& text) {
   }
 }
 
-// The frame as the viewer decodes it; an empty image when the file is missing or broken.
-QImage DecodeFrame(const std::string& path) {
+// The frame as the viewer decodes it; throws FrameDecodeError when it is broken.
+quillmont::RgbImage DecodeFrame(const std::filesystem::path& path) {
   std::ifstream file(path, std::ios::binary);
-  const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(file),
-                                         std::istreambuf_iterator<char>()};
-  const std::unique_ptr<void, int (*)(tjhandle)> tj(tjInitDecompress(), tjDestroy);
-  int width = 0, height = 0, subsampling = 0, colourspace = 0;
-  if (bytes.empty() ||
-      tjDecompressHeader3(tj.get(), bytes.data(), static_cast<unsigned long>(bytes.size()), &width,
-                          &height, &subsampling, &colourspace) != 0) {
-    return {};
-  }
-  QImage image(width, height, QImage::Format_RGB888);
-  if (tjDecompress2(tj.get(), bytes.data(), static_cast<unsigned long>(bytes.size()), image.bits(),
-                    width, static_cast<int>(image.bytesPerLine()), height, TJPF_RGB, 0) != 0) {
-    return {};
-  }
-  return image;
+  if (!file) throw quillmont::FrameDecodeError("cannot be read");
+  const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file),
+                                        std::istreambuf_iterator<char>()};
+  quillmont::FrameDecoder decoder;
+  return decoder.Decode(bytes);
 }
 
 }  // namespace
@@ -96,30 +90,31 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s FRAMES_DIR OUTPUT_PNG\n", argv[0]);
     return 2;
   }
-  const int rows = kFrames / kColumns;
+  const int rows = kFrameCount / kColumns;
   const int cellWidth = kFrameWidth + kMargin;
   const int cellHeight = kLabelHeight + kFrameHeight + kMargin;
   QImage sheet(kMargin + kColumns * cellWidth, kMargin + rows * cellHeight, QImage::Format_RGB888);
   sheet.fill(qRgb(48, 48, 48));  // grey between the frames, so each frame's black edge shows
 
   const std::filesystem::path dir = argv[1];
-  for (int k = 0; k < kFrames; ++k) {
-    char name[16];
-    std::snprintf(name, sizeof name, "frame%02d.jpg", k);
-    const std::filesystem::path path = dir / name;
-    const QImage frame = DecodeFrame(path.string());
-    if (frame.isNull()) {
-      std::fprintf(stderr, "cannot decode %s\n", path.c_str());
+  for (int k = 0; k < kFrameCount; ++k) {
+    const std::filesystem::path path = dir / quillmont::FrameFileName(k);
+    quillmont::RgbImage frame;
+    try {
+      frame = DecodeFrame(path);
+    } catch (const quillmont::FrameDecodeError& error) {
+      std::fprintf(stderr, "%s %s\n", path.c_str(), error.what());
       return 1;
     }
     const int x = kMargin + (k % kColumns) * cellWidth;
     const int y = kMargin + (k / kColumns) * cellHeight;
     char label[16];
-    std::snprintf(label, sizeof label, "%02d L%d P%d", k, k / kPositions, k % kPositions);
+    std::snprintf(label, sizeof label, "%02d L%d P%d", k, k / kPhasesPerTurn, k % kPhasesPerTurn);
     DrawText(sheet, x, y + (kLabelHeight - 7 * kGlyphScale) / 2, label);
-    for (int row = 0; row < frame.height(); ++row) {
-      for (int col = 0; col < frame.width(); ++col) {
-        sheet.setPixel(x + col, y + kLabelHeight + row, frame.pixel(col, row));
+    for (int row = 0; row < frame.height; ++row) {
+      for (int col = 0; col < frame.width; ++col) {
+        const std::uint8_t* rgb = frame.At(col, row);
+        sheet.setPixel(x + col, y + kLabelHeight + row, qRgb(rgb[0], rgb[1], rgb[2]));
       }
     }
   }

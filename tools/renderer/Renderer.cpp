@@ -59,8 +59,8 @@ bool Renderer::Trace(const Ray& ray, const Placed* const* candidates, int count,
   return true;
 }
 
-tools::RgbImage Renderer::Render(const Poses& poses) const {
-  tools::RgbImage image(camera_.width, camera_.height);
+RgbImage Renderer::Render(const Poses& poses) const {
+  RgbImage image(camera_.width, camera_.height);
   std::vector<Placed> placed;
   for (int id = 0; id < kPartCount; ++id) {
     const Part& part = model_[static_cast<std::size_t>(id)];

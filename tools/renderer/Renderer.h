@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "tools/jpeg/JpegFile.h"
+#include "frameformat/RgbImage.h"
 #include "tools/renderer/Camera.h"
 #include "tools/renderer/Mechanism.h"
 #include "tools/renderer/Model.h"
@@ -19,7 +19,7 @@ class Renderer {
  public:
   Renderer(const Model& model, const Camera& camera, std::uint64_t seed);
 
-  tools::RgbImage Render(const Poses& poses) const;
+  RgbImage Render(const Poses& poses) const;
 
  private:
   struct Placed {

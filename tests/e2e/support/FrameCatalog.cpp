@@ -1,10 +1,12 @@
 #include "tests/e2e/support/FrameCatalog.h"
 
-#include <turbojpeg.h>
-
+#include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 #include <limits>
 
+#include "frameformat/FrameDecodeError.h"
+#include "frameformat/FrameDecoder.h"
 #include "frames/EmbeddedFrames.h"
 #include "tests/e2e/support/E2eFailure.h"
 
@@ -12,29 +14,20 @@ namespace quillmont::e2e {
 
 namespace {
 
-constexpr int kFrameWidth = 512;
-constexpr int kFrameHeight = 384;
 // The nearest frame is first chosen on a sparse grid, then checked at every pixel.
 constexpr int kCoarseStride = 8;
 
-RgbImage DecodeVisiblePart(int holder) {
-  const std::span<const std::uint8_t> jpeg = EncodedFrameOfHolder(holder);
-  tjhandle decoder = tjInitDecompress();
-  if (decoder == nullptr) throw E2eFailure("no TurboJPEG decoder");
-  std::vector<std::uint8_t> full(static_cast<std::size_t>(kFrameWidth * kFrameHeight * 3));
-  // Default flags, as the viewer decodes: the same colour conversion and upsampling.
-  const int rc =
-      tjDecompress2(decoder, jpeg.data(), static_cast<unsigned long>(jpeg.size()), full.data(),
-                    kFrameWidth, kFrameWidth * 3, kFrameHeight, TJPF_RGB, 0);
-  const std::string error = rc != 0 ? tjGetErrorStr2(decoder) : "";
-  tjDestroy(decoder);
-  if (rc != 0) throw E2eFailure("frame of Image" + std::to_string(holder) + ": " + error);
-
-  RgbImage visible{FrameCatalog::kVisibleWidth, FrameCatalog::kVisibleHeight, {}};
-  visible.pixels.reserve(static_cast<std::size_t>(visible.width * visible.height * 3));
+RgbImage DecodeVisiblePart(FrameDecoder& decoder, int holder) {
+  RgbImage full;
+  try {
+    full = decoder.Decode(EncodedFrameOfHolder(holder));
+  } catch (const FrameDecodeError& error) {
+    throw E2eFailure("frame of Image" + std::to_string(holder) + " " + error.what());
+  }
+  RgbImage visible(FrameCatalog::kVisibleWidth, FrameCatalog::kVisibleHeight);
+  const auto rowBytes = static_cast<std::ptrdiff_t>(visible.width) * 3;
   for (int y = 0; y < visible.height; ++y) {
-    const auto row = full.begin() + y * kFrameWidth * 3;
-    visible.pixels.insert(visible.pixels.end(), row, row + visible.width * 3);
+    std::copy(full.At(0, y), full.At(0, y) + rowBytes, visible.At(0, y));
   }
   return visible;
 }
@@ -73,8 +66,9 @@ const FrameCatalog& FrameCatalog::Embedded() {
 }
 
 FrameCatalog::FrameCatalog() {
+  FrameDecoder decoder;
   for (int frame = 0; frame < kFrameCount; ++frame) {
-    frames_[static_cast<std::size_t>(frame)] = DecodeVisiblePart(frame + 1);
+    frames_[static_cast<std::size_t>(frame)] = DecodeVisiblePart(decoder, frame + 1);
   }
   // Identification means something only if no two frames pass for each other.
   for (std::size_t a = 0; a < frames_.size(); ++a) {

@@ -6,14 +6,10 @@
 #include <string>
 #include <vector>
 
-namespace quillmont::e2e {
+#include "animation/FrameCount.h"
+#include "frameformat/RgbImage.h"
 
-// 8-bit RGB, rows top to bottom, no padding.
-struct RgbImage {
-  int width = 0;
-  int height = 0;
-  std::vector<std::uint8_t> pixels;
-};
+namespace quillmont::e2e {
 
 // A rectangle of a grab, in its pixels.
 struct PixelBox {
@@ -30,7 +26,6 @@ struct PixelBox {
 // them a grab of the picture box shows.
 class FrameCatalog {
  public:
-  static constexpr int kFrameCount = 36;
   // The part of a frame that shows: columns 0..507 and rows 0..381, at client pixel (2, 2).
   static constexpr int kVisibleWidth = 508;
   static constexpr int kVisibleHeight = 382;

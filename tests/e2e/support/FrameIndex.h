@@ -1,10 +1,10 @@
 #pragma once
 
+#include "animation/FrameCount.h"
+
 namespace quillmont::e2e {
 
 // Frame index = 12 x lift setting + cam position.
-inline constexpr int kPhasesPerTurn = 12;
-
 inline int LiftOf(int frame) { return frame / kPhasesPerTurn; }
 inline int PhaseOf(int frame) { return frame % kPhasesPerTurn; }
 

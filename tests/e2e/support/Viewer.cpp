@@ -174,8 +174,7 @@ RgbImage Viewer::Grab() {
                      "); viewer " +
                      (status ? DescribeWaitStatus(*status) : std::string("still running")));
   }
-  RgbImage grab{image->width, image->height, {}};
-  grab.pixels.resize(static_cast<std::size_t>(grab.width * grab.height * 3));
+  RgbImage grab(image->width, image->height);
   std::size_t out = 0;
   // The usual 24-bit layout is read directly; anything else pixel by pixel through Xlib.
   const ChannelOf red(image->red_mask);
