@@ -56,7 +56,7 @@ class Form1 : public QWidget {
   void ReportFirstShowing();
 
   AnimationState state_;
-  ActivationFlags activation_;
+  ActivationPhase activation_ = ActivationPhase::kNotStarted;
   PaceUnit pace_;
   QtWindowService service_{*this};
   std::unique_ptr<FrameSet> images_;

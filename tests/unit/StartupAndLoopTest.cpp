@@ -24,7 +24,7 @@ class Program : public testing::Test {
   // Returns true if the program ended, false if the script ran out.
   bool Run() {
     try {
-      Form_Activate(state, flags, window, pace);
+      Form_Activate(state, activation, window, pace);
     } catch (const ScriptFinished&) {
       return false;
     } catch (const ProgramEnded& ended) {
@@ -42,7 +42,7 @@ class Program : public testing::Test {
   }
 
   AnimationState state;
-  ActivationFlags flags;
+  ActivationPhase activation = ActivationPhase::kNotStarted;
   CountingPace pace;
   ScriptedWindow window{kLoadingPumps + 8};
   std::string failure;
@@ -169,7 +169,7 @@ TEST_F(Program, LaterActivationRestartsWithoutSecondLoop) {
   int repeatedPumps = 0;
   window.At(TickPump(4), [this, &repeatedPumps] {
     const int before = window.pumps();
-    Form_Activate(state, flags, window, pace);  // returns into this pump
+    Form_Activate(state, activation, window, pace);  // returns into this pump
     repeatedPumps = window.pumps() - before;
   });
   Run();
@@ -191,10 +191,10 @@ TEST_F(Program, ActivationDuringARepetitionIsIgnored) {
   window.At(TickPump(1), [this, &nested] {
     window.At(window.pumps() + 3, [this, &nested] {
       const auto before = window.log().size();
-      Form_Activate(state, flags, window, pace);
+      Form_Activate(state, activation, window, pace);
       nested = static_cast<int>(window.log().size() - before);
     });
-    Form_Activate(state, flags, window, pace);
+    Form_Activate(state, activation, window, pace);
   });
   Run();
   EXPECT_EQ(nested, 0);
@@ -208,7 +208,7 @@ TEST_F(Program, AThousandLaterActivationsLeaveOneLoop) {
   window = ScriptedWindow(kLoadingPumps + kActivations * kPumpsPerTick);
   for (int tick = 1; tick <= kActivations; ++tick) {
     window.At(kLoadingPumps + (tick - 1) * kPumpsPerTick + 1,
-              [this] { Form_Activate(state, flags, window, pace); });
+              [this] { Form_Activate(state, activation, window, pace); });
   }
   Run();
   // Each repetition shows frame 0 between two ticks; without those the run goes 1, 2, 3, ...
