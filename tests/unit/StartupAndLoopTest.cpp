@@ -187,16 +187,20 @@ TEST_F(Program, LaterActivationRestartsWithoutSecondLoop) {
 }
 
 TEST_F(Program, ActivationDuringARepetitionIsIgnored) {
-  int nested = 0;
-  window.At(TickPump(1), [this, &nested] {
+  window = ScriptedWindow(3 * kLoadingPumps + 8);  // room for a nested repetition, were one made
+  int nested = -1;
+  bool repeated = false;
+  window.At(TickPump(1), [this, &nested, &repeated] {
     window.At(window.pumps() + 3, [this, &nested] {
       const auto before = window.log().size();
       Form_Activate(state, activation, window, pace);
       nested = static_cast<int>(window.log().size() - before);
     });
     Form_Activate(state, activation, window, pace);
+    repeated = true;
   });
   Run();
+  ASSERT_TRUE(repeated);
   EXPECT_EQ(nested, 0);
 }
 
