@@ -23,18 +23,21 @@ void LoadFramesAndStart(AnimationState& state, WindowService& window) {
   state.LiftStep = 1;
 }
 
-void Form_Activate(AnimationState& state, ActivationFlags& flags, WindowService& window,
+void Form_Activate(AnimationState& state, ActivationPhase& phase, WindowService& window,
                    PaceUnit& pace) {
-  if (flags.repeating) return;
-  if (flags.loopRunning) {
-    flags.repeating = true;
-    LoadFramesAndStart(state, window);
-    flags.repeating = false;
-    return;
+  switch (phase) {
+    case ActivationPhase::kRepeating:
+      return;
+    case ActivationPhase::kRunning:
+      phase = ActivationPhase::kRepeating;
+      LoadFramesAndStart(state, window);
+      phase = ActivationPhase::kRunning;
+      return;
+    case ActivationPhase::kNotStarted:
+      phase = ActivationPhase::kRunning;
+      LoadFramesAndStart(state, window);
+      RunFrameLoop(state, window, pace);
   }
-  flags.loopRunning = true;
-  LoadFramesAndStart(state, window);
-  RunFrameLoop(state, window, pace);
 }
 
 }  // namespace quillmont

@@ -33,12 +33,15 @@ Form1::Form1(std::unique_ptr<FrameSet> frames) : images_(std::move(frames)) {
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
   setFixedSize(kClientWidth, kClientHeight);
   new FixedSizeKeeper(*this);
-  // Focus coming back from another application is no activation of ours: note which window it
-  // came back to. Qt announces the application turning active before that window hears of it.
+  // Focus coming back from another application is no activation of ours. Qt announces the
+  // application turning active just before, in the same step, the window it came to hears of it:
+  // a window not yet shown takes that activation as its first showing.
   connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
           [this](Qt::ApplicationState state) {
-            if (state == Qt::ApplicationActive)
-              activatedFromOutside_ = QGuiApplication::focusWindow();
+            if (state == Qt::ApplicationActive && showing_ == Showing::kShown &&
+                QGuiApplication::focusWindow() == windowHandle()) {
+              showing_ = Showing::kBackFromOutside;
+            }
           });
 
   picture1_ = new Picture1(this);
@@ -73,8 +76,8 @@ void Form1::showEvent(QShowEvent* event) {
 bool Form1::eventFilter(QObject* watched, QEvent* event) {
   // Without a window manager, or with one that leaves new windows unfocused, the window may not be
   // activated at all; it must still start once it is on screen.
-  if (!shown_ && watched == windowHandle() && event->type() == QEvent::Expose &&
-      windowHandle()->isExposed()) {
+  if (showing_ == Showing::kNotYet && watched == windowHandle() &&
+      event->type() == QEvent::Expose && windowHandle()->isExposed()) {
     ReportFirstShowing();
   }
   return QWidget::eventFilter(watched, event);
@@ -82,22 +85,26 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
 
 void Form1::changeEvent(QEvent* event) {
   if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
-    const bool fromOutside = activatedFromOutside_ == windowHandle();
-    activatedFromOutside_ = nullptr;
-    if (!shown_) {
-      ReportFirstShowing();
-    } else if (!fromOutside) {
-      // Qt moves the focus only after the activation returns, and the repeated start-up pumps
-      // events before that: the focus must be in place, or no key would arrive meanwhile.
-      picture1_->setFocus(Qt::ActiveWindowFocusReason);
-      emit activated();
+    switch (showing_) {
+      case Showing::kNotYet:
+        ReportFirstShowing();
+        break;
+      case Showing::kBackFromOutside:
+        showing_ = Showing::kShown;
+        break;
+      case Showing::kShown:
+        // Qt moves the focus only after the activation returns, and the repeated start-up pumps
+        // events before that: the focus must be in place, or no key would arrive meanwhile.
+        picture1_->setFocus(Qt::ActiveWindowFocusReason);
+        emit activated();
+        break;
     }
   }
   QWidget::changeEvent(event);
 }
 
 void Form1::ReportFirstShowing() {
-  shown_ = true;
+  showing_ = Showing::kShown;
   // Where nothing else activates windows, no key would ever arrive. Anywhere else the focus is
   // the window manager's to give, by the user's own policy: the window runs unfocused meanwhile.
   if (!WindowSystemActivates(*this)) activateWindow();

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QPointer>
 #include <QWidget>
 #include <memory>
 
@@ -53,17 +52,22 @@ class Form1 : public QWidget {
   void showEvent(QShowEvent* event) override;
 
  private:
+  // What the window's next activation means to it.
+  enum class Showing {
+    kNotYet,           // not on screen yet: its first exposure or activation is its first showing
+    kShown,            // on screen: an activation comes from within the application
+    kBackFromOutside,  // the application has just turned active in it: no activation of ours
+  };
+
   void ReportFirstShowing();
 
   AnimationState state_;
-  ActivationFlags activation_;
+  ActivationPhase activation_ = ActivationPhase::kNotStarted;
   PaceUnit pace_;
   QtWindowService service_{*this};
   std::unique_ptr<FrameSet> images_;
   Picture1* picture1_ = nullptr;
-  bool shown_ = false;
-  // The window that the application's last activation from outside went to.
-  QPointer<QWindow> activatedFromOutside_;
+  Showing showing_ = Showing::kNotYet;
 };
 
 }  // namespace quillmont

@@ -25,6 +25,9 @@ int RunViewer(int argc, char** argv) {
   try {
     Form1 form(frames.get());
     if (!CompositorDrawsTitleBars()) TitleBar::Install(form);
+    // The frame loop starts here: the window's first activation enters it and never returns.
+    // Form1 itself only reports its activations: the widget tests show it on the offscreen
+    // platform without a loop, which would never hand control back to them.
     QObject::connect(&form, &Form1::activated, &form, &Form1::Form_Activate);
     form.show();
     return QApplication::exec();

@@ -57,7 +57,7 @@ class FuzzWindow final : public WindowService, public PaceUnit {
   }
 
   AnimationState state;
-  ActivationFlags flags;
+  ActivationPhase activation = ActivationPhase::kNotStarted;
 
   PictureRef ImagePicture(int holder) override {
     CHECK(holder >= 1 && holder <= kFrameCount);
@@ -113,7 +113,7 @@ class FuzzWindow final : public WindowService, public PaceUnit {
         Move(static_cast<float>(Int16()) / 8, static_cast<float>(Int16()) / 8);
         break;
       case 6:
-        Form_Activate(state, flags, *this, *this);
+        Form_Activate(state, activation, *this, *this);
         break;
       default:
         break;  // nothing pending
@@ -170,7 +170,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace quillmont;
   FuzzWindow window(data, size);
   try {
-    Form_Activate(window.state, window.flags, window, window);
+    Form_Activate(window.state, window.activation, window, window);
   } catch (const Exhausted&) {
   } catch (const Ended& ended) {
     if (ended.failed && ended.message.find("overflow") == std::string::npos) {

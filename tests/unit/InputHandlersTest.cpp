@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -9,17 +10,25 @@
 namespace quillmont {
 namespace {
 
-// A running state with every field set, so a handler that touches the wrong field shows.
+// A forward run in mode 0, after a period in mode 1 entered during a reverse run, so a handler that
+// touches the wrong field shows. Every field holds a value of its own but MouseMode, ReverseFlag
+// and SavedForward, which such a run holds at 0.
 AnimationState Running() {
+  static const std::array<Picture, kFrameCount> pictures{};
   AnimationState s;
   s.DelayCount = 1000000;
   s.Phase = 6;
+  s.ReverseFlag = 0;
   s.ForwardFlag = 1;
   s.Command = CommandRun;
-  s.SavedCommand = 0;
+  s.SavedReverse = 1;
+  s.SavedForward = 0;
+  s.SavedCommand = CommandStepBack;
+  s.MouseMode = 0;
   s.LastMouseY = 40;
   s.Lift = 1;
-  s.LiftStep = 1;
+  s.LiftStep = -1;
+  for (std::size_t i = 0; i < s.Frames.size(); ++i) s.Frames[i] = &pictures[i];
   return s;
 }
 

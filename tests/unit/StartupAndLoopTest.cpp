@@ -24,7 +24,7 @@ class Program : public testing::Test {
   // Returns true if the program ended, false if the script ran out.
   bool Run() {
     try {
-      Form_Activate(state, flags, window, pace);
+      Form_Activate(state, activation, window, pace);
     } catch (const ScriptFinished&) {
       return false;
     } catch (const ProgramEnded& ended) {
@@ -42,7 +42,7 @@ class Program : public testing::Test {
   }
 
   AnimationState state;
-  ActivationFlags flags;
+  ActivationPhase activation = ActivationPhase::kNotStarted;
   CountingPace pace;
   ScriptedWindow window{kLoadingPumps + 8};
   std::string failure;
@@ -74,39 +74,53 @@ TEST_F(Program, FirstLoopFrameIsFrameOneThenOnePerTick) {
   EXPECT_EQ(pace.pauses, std::vector<std::uint64_t>(9, 1000001));  // the start pace, every tick
 }
 
-TEST_F(Program, RoadOfOneKeyPress) {
-  Key(TickPump(4), '*');  // frame 4 on screen: the initial run steps at once, to 5, and stops
-  Key(TickPump(6), '+');  // stopped at 5: two positions on its tick, then one per tick
+// Keys typed in the pump after a given tick, all of them in that one pump.
+struct KeysAfterTick {
+  int tick;
+  const char* keys;
+};
+
+struct KeyRunCase {
+  const char* name;
+  std::vector<KeysAfterTick> input;
+  std::vector<int> frames;  // shown by the first nine ticks
+};
+
+void PrintTo(const KeyRunCase& c, std::ostream* os) { *os << c.name; }
+
+const KeyRunCase kKeyRuns[] = {
+    // Frame 4 on screen: the initial run steps at once, to 5, and stops; stopped at 5, '+' moves
+    // two positions on its tick, then one per tick.
+    {"RoadOfOneKeyPress", {{4, "*"}, {6, "+"}}, {1, 2, 3, 4, 5, 5, 7, 8, 9}},
+    {"StepInForwardRunStopsOnFrameShown",
+     {{1, "+"}, {3, "*"}, {5, "*"}},
+     {1, 3, 4, 4, 4, 5, 5, 5, 5}},
+    {"StepBackFromTheInitialRunThenStoppedStepsBack",
+     {{3, "/"}, {5, "/"}},
+     {1, 2, 3, 2, 2, 1, 1, 1, 1}},
+    {"ReverseMovesTwoThenOnePerTick", {{1, "-"}}, {1, 11, 10, 9, 8, 7, 6, 5, 4}},
+    // Only the last of the keys between two ticks acts.
+    {"KeysBetweenTwoTicksAreNotQueued", {{2, "***/+"}}, {1, 2, 4, 5, 6, 7, 8, 9, 10}},
+    // Stopped at 2, each space moves to the next lift at the same phase.
+    {"SpaceChangesLiftAtTheSamePhase",
+     {{1, "*"}, {3, " "}, {5, " "}, {7, " "}},
+     {1, 2, 2, 14, 14, 26, 26, 14, 14}},
+};
+
+class KeyRun : public Program, public testing::WithParamInterface<KeyRunCase> {};
+
+TEST_P(KeyRun, ShowsTheseFrames) {
+  for (const auto& [tick, keys] : GetParam().input) {
+    window.At(TickPump(tick), [this, keys = std::string(keys)] {
+      for (char key : keys) Picture1_KeyPress(state, window, static_cast<std::int16_t>(key));
+    });
+  }
   Run();
-  EXPECT_EQ(LoopFrames(), (std::vector<int>{1, 2, 3, 4, 5, 5, 7, 8, 9}));
+  EXPECT_EQ(LoopFrames(), GetParam().frames);
 }
 
-TEST_F(Program, StepInForwardRunStopsOnFrameShown) {
-  Key(TickPump(1), '+');
-  Key(TickPump(3), '*');
-  Key(TickPump(5), '*');
-  Run();
-  EXPECT_EQ(LoopFrames(), (std::vector<int>{1, 3, 4, 4, 4, 5, 5, 5, 5}));
-}
-
-TEST_F(Program, KeysBetweenTwoTicksAreNotQueued) {
-  window.At(TickPump(2), [this] {
-    for (char key : {'*', '*', '*', '/', '+'}) {
-      Picture1_KeyPress(state, window, static_cast<std::int16_t>(key));
-    }
-  });
-  Run();
-  EXPECT_EQ(LoopFrames(), (std::vector<int>{1, 2, 4, 5, 6, 7, 8, 9, 10}));
-}
-
-TEST_F(Program, SpaceChangesLiftAtTheSamePhase) {
-  Key(TickPump(1), '*');  // stop at 2
-  Key(TickPump(3), ' ');
-  Key(TickPump(5), ' ');
-  Key(TickPump(7), ' ');
-  Run();
-  EXPECT_EQ(LoopFrames(), (std::vector<int>{1, 2, 2, 14, 14, 26, 26, 14, 14}));
-}
+INSTANTIATE_TEST_SUITE_P(Keys, KeyRun, testing::ValuesIn(kKeyRuns),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(Program, ScrubbingTakesAtMostOneStepPerTick) {
   window.At(TickPump(1), [this] {
@@ -169,7 +183,7 @@ TEST_F(Program, LaterActivationRestartsWithoutSecondLoop) {
   int repeatedPumps = 0;
   window.At(TickPump(4), [this, &repeatedPumps] {
     const int before = window.pumps();
-    Form_Activate(state, flags, window, pace);  // returns into this pump
+    Form_Activate(state, activation, window, pace);  // returns into this pump
     repeatedPumps = window.pumps() - before;
   });
   Run();
@@ -187,16 +201,20 @@ TEST_F(Program, LaterActivationRestartsWithoutSecondLoop) {
 }
 
 TEST_F(Program, ActivationDuringARepetitionIsIgnored) {
-  int nested = 0;
-  window.At(TickPump(1), [this, &nested] {
+  window = ScriptedWindow(3 * kLoadingPumps + 8);  // room for a nested repetition, were one made
+  int nested = -1;
+  bool repeated = false;
+  window.At(TickPump(1), [this, &nested, &repeated] {
     window.At(window.pumps() + 3, [this, &nested] {
       const auto before = window.log().size();
-      Form_Activate(state, flags, window, pace);
+      Form_Activate(state, activation, window, pace);
       nested = static_cast<int>(window.log().size() - before);
     });
-    Form_Activate(state, flags, window, pace);
+    Form_Activate(state, activation, window, pace);
+    repeated = true;
   });
   Run();
+  ASSERT_TRUE(repeated);
   EXPECT_EQ(nested, 0);
 }
 
@@ -208,7 +226,7 @@ TEST_F(Program, AThousandLaterActivationsLeaveOneLoop) {
   window = ScriptedWindow(kLoadingPumps + kActivations * kPumpsPerTick);
   for (int tick = 1; tick <= kActivations; ++tick) {
     window.At(kLoadingPumps + (tick - 1) * kPumpsPerTick + 1,
-              [this] { Form_Activate(state, flags, window, pace); });
+              [this] { Form_Activate(state, activation, window, pace); });
   }
   Run();
   // Each repetition shows frame 0 between two ticks; without those the run goes 1, 2, 3, ...
