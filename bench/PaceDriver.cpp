@@ -26,9 +26,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "frameformat/FrameDecodeError.h"
-#include "frameformat/FrameDecoder.h"
-#include "frames/EmbeddedFrames.h"
+#include "bench/HolderPictures.h"
+#include "animation/FrameCount.h"
+#include "frameformat/FrameSize.h"
 
 extern char** environ;
 
@@ -75,19 +75,11 @@ std::uint64_t PatchHash(const char* pixels, int bytesPerLine) {
 // The patch of each of the 36 frames, decoded as the viewer decodes them, to the frame's index.
 std::unordered_map<std::uint64_t, int> FramesByPatch() {
   std::unordered_map<std::uint64_t, int> frames;
-  std::vector<std::uint8_t> pixels(FrameBytes(PixelOrder::Bgrx));
-  FrameDecoder decoder;
-  for (int holder = 1; holder <= kFrameCount; ++holder) {
-    try {
-      decoder.Decode(EncodedFrameOfHolder(holder), PixelOrder::Bgrx, pixels);
-    } catch (const FrameDecodeError& error) {
-      std::fprintf(stderr, "pace driver: frame %d %s\n", holder - 1, error.what());
-      std::exit(2);
-    }
+  ForEachHolderPicture("pace driver", [&](int frame, const std::vector<std::uint8_t>& pixels) {
     const char* patch =
         reinterpret_cast<const char*>(pixels.data()) + (kPatchY * kFrameWidth + kPatchX) * 4;
-    frames.emplace(PatchHash(patch, kFrameWidth * 4), holder - 1);
-  }
+    frames.emplace(PatchHash(patch, kFrameWidth * 4), frame);
+  });
   return frames;
 }
 

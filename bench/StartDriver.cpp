@@ -23,9 +23,8 @@
 #include <thread>
 #include <vector>
 
-#include "frameformat/FrameDecodeError.h"
-#include "frameformat/FrameDecoder.h"
-#include "frames/EmbeddedFrames.h"
+#include "bench/HolderPictures.h"
+#include "frameformat/FrameSize.h"
 
 extern char** environ;
 
@@ -47,15 +46,7 @@ using Patch = std::array<std::uint32_t, kPatchSize * kPatchSize>;
 
 std::vector<Patch> FramePatches() {
   std::vector<Patch> patches;
-  std::vector<std::uint8_t> pixels(FrameBytes(PixelOrder::Bgrx));
-  FrameDecoder decoder;
-  for (int holder = 1; holder <= kFrameCount; ++holder) {
-    try {
-      decoder.Decode(EncodedFrameOfHolder(holder), PixelOrder::Bgrx, pixels);
-    } catch (const FrameDecodeError& error) {
-      std::fprintf(stderr, "start driver: frame %d %s\n", holder - 1, error.what());
-      std::exit(2);
-    }
+  ForEachHolderPicture("start driver", [&](int frame, const std::vector<std::uint8_t>& pixels) {
     Patch patch{};
     bool black = true;
     for (int y = 0; y < kPatchSize; ++y) {
@@ -68,11 +59,11 @@ std::vector<Patch> FramePatches() {
       }
     }
     if (black) {
-      std::fprintf(stderr, "start driver: frame %d is black at the patch\n", holder - 1);
+      std::fprintf(stderr, "start driver: frame %d is black at the patch\n", frame);
       std::exit(2);
     }
     patches.push_back(patch);
-  }
+  });
   return patches;
 }
 
