@@ -26,8 +26,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "bench/HolderPictures.h"
 #include "animation/FrameCount.h"
+#include "bench/HolderPictures.h"
 #include "frameformat/FrameSize.h"
 
 extern char** environ;
