@@ -1,6 +1,7 @@
 #include "tools/renderer/Renderer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -27,8 +28,8 @@ Renderer::Renderer(const Model& model, const Camera& camera, std::uint64_t seed)
   glintHalfway_ = Normalize(Normalize(camera_.FromView(kGlintInView)) + camera_.Toward());
 }
 
-bool Renderer::Trace(const Ray& ray, const Placed* const* candidates, int count,
-                     double rgb[3]) const {
+int Renderer::Trace(const Ray& ray, const Placed* const* candidates, int count,
+                    double rgb[3]) const {
   double nearest = 1e30;
   const Placed* hitPart = nullptr;
   HitRecord best;
@@ -45,7 +46,7 @@ bool Renderer::Trace(const Ray& ray, const Placed* const* candidates, int count,
       }
     }
   }
-  if (hitPart == nullptr) return false;
+  if (hitPart == nullptr) return -1;
   const Finish& f = hitPart->part->finishes[static_cast<std::size_t>(best.surface)];
   const Vec3 n = hitPart->pose.Rotate(best.normal);
   const double diffuse = std::max(0.0, Dot(n, toLamp_));
@@ -56,11 +57,12 @@ bool Renderer::Trace(const Ray& ray, const Placed* const* candidates, int count,
   rgb[0] += f.red * light + gloss + grain;
   rgb[1] += f.green * light + gloss + grain;
   rgb[2] += f.blue * light + gloss + grain;
-  return true;
+  return hitPart->id;
 }
 
-tools::RgbImage Renderer::Render(const Poses& poses) const {
+tools::RgbImage Renderer::Render(const Poses& poses, std::vector<int>* parts) const {
   tools::RgbImage image(camera_.width, camera_.height);
+  if (parts != nullptr) parts->assign(image.pixels.size() / 3, -1);
   std::vector<Placed> placed;
   for (int id = 0; id < kPartCount; ++id) {
     const Part& part = model_[static_cast<std::size_t>(id)];
@@ -73,7 +75,7 @@ tools::RgbImage Renderer::Render(const Poses& poses) const {
       top = std::min(top, q.y);
       bottom = std::max(bottom, q.y);
     }
-    placed.push_back({&part, pose, static_cast<int>(std::floor(left)) - 1,
+    placed.push_back({id, &part, pose, static_cast<int>(std::floor(left)) - 1,
                       static_cast<int>(std::floor(top)) - 1, static_cast<int>(std::ceil(right)) + 1,
                       static_cast<int>(std::ceil(bottom)) + 1});
   }
@@ -89,6 +91,7 @@ tools::RgbImage Renderer::Render(const Poses& poses) const {
       }
       if (candidates.empty()) continue;  // black background
       double rgb[3] = {0, 0, 0};
+      std::array<int, kPartCount + 1> hits{};  // samples per part, the background last
       // Stratified samples, jittered by pixel and sample only, so a pixel whose scene does not
       // change between frames comes out the same in both.
       for (int s = 0; s < side * side; ++s) {
@@ -102,8 +105,14 @@ tools::RgbImage Renderer::Render(const Poses& poses) const {
         const int cellRow = s / side;
         const double column = x - 0.5 + (cellColumn + jx) / side;
         const double row = y - 0.5 + (cellRow + jy) / side;
-        Trace(camera_.RayThrough(column, row), candidates.data(),
-              static_cast<int>(candidates.size()), rgb);
+        const int id = Trace(camera_.RayThrough(column, row), candidates.data(),
+                             static_cast<int>(candidates.size()), rgb);
+        ++hits[static_cast<std::size_t>(id < 0 ? kPartCount : id)];
+      }
+      if (parts != nullptr) {
+        const auto most = std::max_element(hits.begin(), hits.end()) - hits.begin();
+        (*parts)[static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) +
+                 static_cast<std::size_t>(x)] = most == kPartCount ? -1 : static_cast<int>(most);
       }
       std::uint8_t* out = image.At(x, y);
       for (int c = 0; c < 3; ++c) {
