@@ -1,15 +1,19 @@
 // The overlap measure on solids whose shared volume is known, so a measure that finds nothing, or
-// counts touching faces, cannot pass the pose test unnoticed.
+// counts touching faces, cannot pass the pose test unnoticed. The same volumes check the convex
+// solid cut by planes and the solid set in at a turn.
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <numbers>
 #include <string>
+#include <vector>
 
 #include "tests/mechanism/SharedVolume.h"
 #include "tools/renderer/Box.h"
 #include "tools/renderer/Cylinder.h"
+#include "tools/renderer/Polyhedron.h"
+#include "tools/renderer/Posed.h"
 #include "tools/renderer/Sphere.h"
 
 namespace quillmont::mechanismtest {
@@ -18,7 +22,7 @@ namespace {
 using render::Pose;
 using render::Vec3;
 
-enum class Shape { kBlock, kBall, kRod };
+enum class Shape { kBlock, kBall, kRod, kWedge, kTurnedRod };
 
 render::Part MakePart(Shape shape) {
   render::Part part;
@@ -31,6 +35,24 @@ render::Part MakePart(Shape shape) {
       break;
     case Shape::kRod:  // radius 1, 20 mm long along its own z
       part.solids.push_back(std::make_unique<render::Cylinder>(1.0, -10.0, 10.0));
+      break;
+    case Shape::kWedge: {  // the block's planes and one more: x + y <= 0 cuts a corner off
+      using render::Polyhedron;
+      part.solids.push_back(std::make_unique<Polyhedron>(std::vector<Polyhedron::Plane>{
+          Polyhedron::Through({-4, 0, 0}, {-1, 0, 0}),
+          Polyhedron::Through({0, 0, 0}, {1, 0, 0}),
+          Polyhedron::Through({0, -2, 0}, {0, -1, 0}),
+          Polyhedron::Through({0, 2, 0}, {0, 1, 0}),
+          Polyhedron::Through({0, 0, -2}, {0, 0, -1}),
+          Polyhedron::Through({0, 0, 2}, {0, 0, 1}),
+          Polyhedron::Through({0, 0, 0}, {1, 1, 0}),
+      }));
+      break;
+    }
+    case Shape::kTurnedRod:  // the rod set into its part along the part's x
+      part.solids.push_back(
+          std::make_unique<render::Posed>(Pose::Rotation({0, 1, 0}, std::numbers::pi / 2),
+                                          std::make_unique<render::Cylinder>(1.0, -10.0, 10.0)));
       break;
   }
   return part;
@@ -59,6 +81,11 @@ const Case kCases[] = {
      Pose::Translation({0, 0.4, 0}) * Pose::Rotation({0, 1, 0}, kPi / 2), kPi * 1 * 1 * 4},
     {"RodBesideBlock", Shape::kBlock, Shape::kRod,
      Pose::Translation({0, 3, 0}) * Pose::Rotation({0, 1, 0}, kPi / 2), 0},
+    // The wedge is the block less the prism x + y > 0: 4 mm deep, 14 mm^2 across.
+    {"WedgeInBlock", Shape::kBlock, Shape::kWedge, Pose{}, 14 * 4},
+    {"WedgeBesideBlock", Shape::kBlock, Shape::kWedge, Pose::Translation({-4, 0, 0}), 0},
+    {"TurnedRodThroughBlock", Shape::kBlock, Shape::kTurnedRod, Pose::Translation({0, 0.4, 0}),
+     kPi * 1 * 1 * 4},
 };
 
 class KnownOverlap : public testing::TestWithParam<Case> {};
