@@ -61,18 +61,22 @@ constexpr NotchCase kNotches[kPositions] = {
 
 struct ControlCase {
   int lift;
-  int topRow;        // first row the member reaches
-  double leanDeg;    // its block's long axis, right of vertical
-  int edgeFirstRow;  // a stretch of the block's left edge that nothing passes in front of
+  int topRow;      // first row the member reaches
+  double leanDeg;  // its block's long axis, right of vertical
+  // A stretch of the edge between the block's lit left face and its front face, which runs along
+  // the block's long axis and which nothing passes in front of, and a red level between the two
+  // faces' colours.
+  int edgeFirstRow;
   int edgeLastRow;
   int edgeFromColumn;
+  int litLevel;
 };
 constexpr int kTopRowTolerance = 3;
 constexpr double kLeanToleranceDeg = 2;
 constexpr ControlCase kControl[3] = {
-    {0, 19, 9, 32, 72, 230},
-    {1, 20, 25, 33, 65, 230},
-    {2, 38, 41, 49, 69, 230},
+    {0, 19, 9, 24, 72, 230, 131},
+    {1, 20, 25, 32, 64, 230, 131},
+    {2, 38, 41, 52, 76, 230, 120},
 };
 
 std::string Name(int k) { return "Frame" + std::to_string(k); }
@@ -199,8 +203,17 @@ TEST_P(LiftSetting, ControlMemberTopRowAndLeanInEveryFrame) {
       if (hits >= 3) top = y;
     }
     EXPECT_NEAR(top, want.topRow, kTopRowTolerance) << "cam position " << p;
+    // The front face's first pixel after a few of the lit face's, row by row.
+    const auto frontAfterLit = [&f, lit = want.litLevel](int x, int y, const Rgb& c) {
+      if (!IsOliveGold(x, y, c) || c[0] >= lit || x < 3) return false;
+      for (int k = 1; k <= 3; ++k) {
+        const Rgb left = f.At(x - k, y);
+        if (!IsOliveGold(x - k, y, left) || left[0] < lit) return false;
+      }
+      return true;
+    };
     EXPECT_NEAR(
-        LeftEdgeLeanDeg(f, want.edgeFirstRow, want.edgeLastRow, want.edgeFromColumn, IsOliveGold),
+        LeftEdgeLeanDeg(f, want.edgeFirstRow, want.edgeLastRow, want.edgeFromColumn, frontAfterLit),
         want.leanDeg, kLeanToleranceDeg)
         << "cam position " << p;
   }

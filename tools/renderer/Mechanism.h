@@ -38,8 +38,7 @@ class Mechanism {
  private:
   render::Pose ControlFrame(int lift) const;
   render::Pose LeverAtRest(int lift) const;
-  render::Pose LeverMeetingLink(int lift, int camPosition, const render::Pose& rest,
-                                Vec3 linkFoot) const;
+  render::Pose LeverMeetingLink(int camPosition, const render::Pose& rest, Vec3 linkFoot) const;
   Vec3 LinkTip(const render::Pose& lever, const render::Pose& rest, Vec3 linkFoot) const;
   render::Pose CrescentOnPin(int lift, const render::Pose& lever, const render::Pose& cam) const;
 

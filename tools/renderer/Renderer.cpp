@@ -17,7 +17,10 @@ constexpr Vec3 kLampInView{-0.6, 0.35, 0.72};
 // near the valve axis) mirror it along their upper side. The main lamp, coming from nearly along
 // that axis, cannot.
 constexpr Vec3 kGlintInView{0.26, 0.77, -0.59};
-constexpr double kGrainCell = 0.22;  // mm: a little under a pixel, so single grains show
+// The copper's grain: cells of 0.5 mm, two pixels across, so single grains show and the
+// compression keeps them; a few of the cells, in the highlights, go near white.
+constexpr double kGrainCell = 0.5;  // mm
+constexpr double kGlintShare = 0.010;
 
 }  // namespace
 
@@ -53,7 +56,11 @@ int Renderer::Trace(const Ray& ray, const Placed* const* candidates, int count,
   const double gloss = f.specular * (std::pow(std::max(0.0, Dot(n, halfway_)), f.shininess) +
                                      std::pow(std::max(0.0, Dot(n, glintHalfway_)), f.shininess));
   const double light = f.ambient + f.diffuse * diffuse;
-  const double grain = f.grain > 0 ? f.grain * GrainAt(seed_, best.point, kGrainCell) : 0.0;
+  double grain = 0;
+  if (f.grain > 0) {
+    grain = f.grain * GrainAt(seed_, best.point, kGrainCell);
+    if (GlintAt(seed_, best.point, kGrainCell, kGlintShare)) grain += f.glint * diffuse;
+  }
   rgb[0] += f.red * light + gloss + grain;
   rgb[1] += f.green * light + gloss + grain;
   rgb[2] += f.blue * light + gloss + grain;
