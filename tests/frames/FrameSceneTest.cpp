@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -227,6 +228,45 @@ TEST_P(LiftSetting, CamEndFaceOutline) {
   EXPECT_NEAR(outline.bottom - outline.top + 1, kCamFaceHeight, kCamFaceSizeTolerance);
   EXPECT_NEAR(outline.right, kCamFaceRightmost, kCamFaceSizeTolerance);
 }
+
+// The lever's and the crescent's copper and nothing else's: not the control member's olive, and
+// with the copper's share of blue, more than the member's shadowed grooves and less than the seat
+// ring's rose.
+bool IsLeverCopper(int x, int y, const Rgb& c) {
+  return IsCopper(x, y, c) && !IsOliveGold(x, y, c) && 10 * c[2] >= 3 * c[0] &&
+         100 * c[2] < 66 * c[0];
+}
+
+// Where the parts stand in frame 0: the box of the regions of each part's colour, edges held
+// within a few pixels.
+struct SpanCase {
+  const char* name;
+  bool (*colour)(int, int, const Rgb&);
+  Rect span;
+};
+constexpr int kSpanTolerance = 6;
+constexpr int kSpanRegionPixels = 20;  // smaller regions of the colour are compression tints
+const SpanCase kSpans[] = {
+    {"ControlMember", IsOliveGold, {286, 19, 400, 279}},
+    {"LeverAndCrescent", IsLeverCopper, {305, 89, 431, 271}},
+};
+void PrintTo(const SpanCase& c, std::ostream* out) { *out << c.name; }
+
+class FrameZeroSpan : public testing::TestWithParam<SpanCase> {};
+
+TEST_P(FrameZeroSpan, CoversItsPlaceInTheScene) {
+  const DecodedFrame& f = CommittedFrame(0);
+  const Blob part =
+      SelectRegions(f, {0, 0, f.width - 1, f.height - 1}, GetParam().colour, kSpanRegionPixels);
+  const Rect& want = GetParam().span;
+  EXPECT_NEAR(part.left, want.left, kSpanTolerance);
+  EXPECT_NEAR(part.top, want.top, kSpanTolerance);
+  EXPECT_NEAR(part.right, want.right, kSpanTolerance);
+  EXPECT_NEAR(part.bottom, want.bottom, kSpanTolerance);
+}
+
+INSTANTIATE_TEST_SUITE_P(Committed, FrameZeroSpan, testing::ValuesIn(kSpans),
+                         [](const testing::TestParamInfo<SpanCase>& p) { return p.param.name; });
 
 INSTANTIATE_TEST_SUITE_P(Committed, LiftSetting, testing::ValuesIn(kControl),
                          [](const testing::TestParamInfo<ControlCase>& p) {
