@@ -4,30 +4,19 @@
 
 namespace quillmont {
 
-// One iteration of the delay count costs one pace unit of busy time. A raw empty loop is far too
-// fast to pace frames (a fraction of a nanosecond), so each unit spins a calibrated number of
-// times, chosen once per run so that a unit lasts about kUnitNanoseconds on any machine.
+// One iteration of the delay count lasts one pace unit: kUnitNanoseconds of the monotonic clock.
+// The count keeps the processor busy the whole time (no sleep, no timer, no yield), and its
+// counter is read off the clock as it goes, so nothing is calibrated: neither the load on the
+// other core nor a change of processor speed makes a pause shorter or longer than its length.
 class PaceUnit {
  public:
-  static constexpr double kUnitNanoseconds = 100.0;
+  static constexpr std::uint64_t kUnitNanoseconds = 100;
 
-  // Calibrates on first use, so start-up does not pay for it.
-  PaceUnit() = default;
-  // A fixed number of spins per unit, for tests that must not depend on the clock.
-  explicit PaceUnit(std::uint32_t spinsPerUnit) : spinsPerUnit_(spinsPerUnit), calibrated_(true) {}
   virtual ~PaceUnit() = default;
 
-  // Busy for `units` units: no sleep, no timer, and not removable by the optimiser. Virtual so
-  // that tests can count the units instead of spending them (one call per pause, not per unit).
+  // Busy until `units` units of monotonic time have passed since the call. Virtual so that tests
+  // can count the units instead of spending them (one call per pause, not per unit).
   virtual void Spin(std::uint64_t units);
-
-  std::uint32_t SpinsPerUnit();
-
- private:
-  void Calibrate();
-
-  std::uint32_t spinsPerUnit_ = 0;
-  bool calibrated_ = false;
 };
 
 }  // namespace quillmont

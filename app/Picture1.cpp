@@ -1,5 +1,6 @@
 #include "app/Picture1.h"
 
+#include <QEnterEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -108,8 +109,26 @@ void Picture1::mouseDoubleClickEvent(QMouseEvent* event) {
 
 void Picture1::mouseMoveEvent(QMouseEvent* event) {
   const QPointF at = event->position();
+  const bool arrival = enteredAt_ == at;
+  enteredAt_.reset();
+  if (arrival) return;  // X11 follows the entry with a move to the same place: counted already
   emit MouseMove(ButtonState(event->buttons()), ShiftState(event->modifiers()), UserX(at.x()),
                  UserY(at.y()));
+}
+
+void Picture1::enterEvent(QEnterEvent* event) {
+  // The first position inside the picture is a move: on Wayland no move follows the pointer's
+  // arrival until it moves again, so a pointer brought in and left still would set no pace.
+  const QPointF at = event->position();
+  enteredAt_ = at;
+  emit MouseMove(ButtonState(event->buttons()), ShiftState(event->modifiers()), UserX(at.x()),
+                 UserY(at.y()));
+  QFrame::enterEvent(event);
+}
+
+void Picture1::leaveEvent(QEvent* event) {
+  enteredAt_.reset();
+  QFrame::leaveEvent(event);
 }
 
 bool Picture1::focusNextPrevChild(bool /*next*/) {

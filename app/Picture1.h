@@ -3,6 +3,7 @@
 #include <QFrame>
 #include <QImage>
 #include <cstdint>
+#include <optional>
 
 namespace quillmont {
 
@@ -37,11 +38,15 @@ class Picture1 : public QFrame {
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
+  void enterEvent(QEnterEvent* event) override;
+  void leaveEvent(QEvent* event) override;
   bool focusNextPrevChild(bool next) override;
 
  private:
   const QImage* image_ = nullptr;
   bool clickPending_ = false;
+  // Where the pointer came in, until it first moves: the arrival already counted as a move.
+  std::optional<QPointF> enteredAt_;
 };
 
 }  // namespace quillmont

@@ -1,6 +1,7 @@
 #include "app/QtWindowService.h"
 
 #include <unistd.h>
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <cstdio>
 
@@ -26,6 +27,14 @@ PictureRef QtWindowService::ImagePicture(int holder) { return &form_.Image(holde
 
 void QtWindowService::ShowPicture(PictureRef picture) {
   form_.picture1().Show(picture != nullptr ? &picture->image : nullptr);
+  // The repaint leaves the new picture queued on the display connection. Qt's Wayland platform
+  // sends what is queued only when it hears that the event dispatcher woke, so until the pump the
+  // compositor would not have this tick's picture; telling it now sends the picture at its tick.
+  // The handler only moves what the compositor sent into Qt's own queue: input still reaches the
+  // handlers in the pump alone. On X11 nothing listens; the repaint has flushed already.
+  if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance()) {
+    emit dispatcher->awake();
+  }
 }
 
 // A dead X server is noticed here too: Qt ends the program from inside the pump, status 1.

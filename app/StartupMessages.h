@@ -4,9 +4,10 @@
 
 namespace quillmont {
 
-// While Qt connects to the display it may print several lines and then abort. This holds Qt's
-// messages back during that time and turns a fatal one into a single clear line and exit status 1;
-// the held messages are printed as usual once the connection stands.
+// While Qt connects to the display it may print several lines, and the libraries below it may
+// write to stderr directly, before Qt aborts. This holds both back during that time and turns a
+// fatal message into a single line naming each platform tried and why it failed, with exit
+// status 1; once the connection stands, what was held is printed as usual.
 class StartupMessages {
  public:
   StartupMessages();
@@ -14,7 +15,7 @@ class StartupMessages {
   StartupMessages(const StartupMessages&) = delete;
   StartupMessages& operator=(const StartupMessages&) = delete;
 
-  // The connection stands: print what was held and restore Qt's own handler.
+  // The connection stands: print what was held and restore Qt's own handler and stderr.
   void Release();
 
  private:

@@ -1,4 +1,4 @@
-// The pace: what calibrating the unit costs, and how long Delay's count really lasts.
+// The pace: how long Delay's count really lasts, against its length in units of 100 ns.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -26,41 +26,19 @@ class SilentWindow final : public WindowService {
   [[noreturn]] void Fail(std::string_view /*message*/) override { std::abort(); }
 };
 
-// The viewer calibrates once per run, on its first tick; this is what that first tick pays.
-void BM_PaceUnitCalibration(benchmark::State& state) {
-  double spins = 0;
-  for (auto _ : state) {
-    PaceUnit pace;
-    spins += pace.SpinsPerUnit();
-  }
-  state.counters["spins_per_unit"] = benchmark::Counter(spins, benchmark::Counter::kAvgIterations);
-}
-BENCHMARK(BM_PaceUnitCalibration)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Repetitions(kRepetitions)
-    ->ReportAggregatesOnly(true);
-
-// One calibration for all the counts below, as in one run of the viewer.
-PaceUnit& CalibratedPace() {
-  static PaceUnit pace;
-  pace.SpinsPerUnit();
-  return pace;
-}
-
-// Delay for a DelayCount against its target of one unit per iteration. Arg: the DelayCount.
+// Delay for a DelayCount against its length, one unit per iteration. Arg: the DelayCount.
 void BM_DelayPace(benchmark::State& state) {
-  PaceUnit& pace = CalibratedPace();
+  PaceUnit pace;
   SilentWindow window;
   AnimationState animation;
   animation.DelayCount = static_cast<double>(state.range(0));
-  const double targetNs = static_cast<double>(state.range(0)) * PaceUnit::kUnitNanoseconds;
+  const double targetNs = static_cast<double>(DelayIterations(animation.DelayCount)) *
+                          static_cast<double>(PaceUnit::kUnitNanoseconds);
 
   for (auto _ : state) Delay(animation, window, pace);
   // The library times each pause in wall time and in this thread's processor time; the report
   // sets both against the target.
   state.counters["target_ms"] = targetNs / 1e6;
-  state.counters["spins_per_unit"] = pace.SpinsPerUnit();
 }
 BENCHMARK(BM_DelayPace)
     ->ArgName("DelayCount")

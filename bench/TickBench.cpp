@@ -74,12 +74,10 @@ class ViewerTick {
  public:
   explicit ViewerTick(Form1& form) : window_(form.windowService()) {}
 
-  // Once the window is on screen: the frames and start values as the viewer has them, and the
-  // pace calibrated, as by the viewer's first tick.
+  // Once the window is on screen: the frames and start values as the viewer has them.
   void Start() {
     LoadFramesAndStart(animation_, window_);
     animation_.DelayCount = 0;
-    pace_.SpinsPerUnit();
   }
 
   void Run() { RunTick(animation_, window_, pace_); }

@@ -21,6 +21,9 @@ constexpr int kFloodSize = 10'000;
 // The bottom-right visible pixel: DelayCount about 6.85 million, the slowest pace inside the
 // window (about 0.7 s a tick), so that a whole flood fits between two pumps.
 constexpr Point kSlowCorner{509, 383};
+// The screen's bottom-right pixel, reached by dragging from the picture: a pace about twice as
+// slow again, for a flood of keys that a busy machine takes a while to send.
+constexpr Point kScreenCorner{1023, 767};
 constexpr int kAttempts = 3;
 
 enum class Flood { kKeys, kScrubMoves };
@@ -62,7 +65,22 @@ std::vector<Point> SidewaysFlood(int row) {
   return points;
 }
 
-using Floods = ViewerTestWithParam<FloodCase>;
+class Floods : public ViewerTestWithParam<FloodCase> {
+ protected:
+  // While a button pressed over the picture is held, moves keep coming from beyond it, and the
+  // pace grows with them; released there, the press makes no click.
+  void DragToTheScreenCorner() {
+    Window child = None;
+    int x = 0;
+    int y = 0;
+    XTranslateCoordinates(server().display(), server().root(), viewer().window(), kScreenCorner.x,
+                          kScreenCorner.y, &x, &y, &child);
+    server().Xdotool({"mousedown", "1"});
+    server().Xdotool({"mousemove", "--window", std::to_string(viewer().window()), std::to_string(x),
+                      std::to_string(y)});
+    server().Xdotool({"mouseup", "1"});
+  }
+};
 
 TEST_P(Floods, WithinOneTickGiveAtMostOneStepAndLeaveTheViewerResponsive) {
   const FloodCase& c = GetParam();
@@ -77,7 +95,11 @@ TEST_P(Floods, WithinOneTickGiveAtMostOneStepAndLeaveTheViewerResponsive) {
     // A busy machine stretches every tick alike; the waits below scale with the start tick.
     patience = 20 * MeasureTick() + 2000ms;
     viewer().MovePointer(kSlowCorner.x, kSlowCorner.y);
-    if (c.flood == Flood::kScrubMoves) viewer().Click();  // mode 1 keeps the pace until a move
+    if (c.flood == Flood::kScrubMoves) {
+      viewer().Click();  // mode 1 keeps the pace until a move
+    } else {
+      DragToTheScreenCorner();
+    }
     MeasureTick(2, patience);  // the slow pace holds from the second tick after the move
     before = viewer().ResidentKiB();
 

@@ -3,11 +3,14 @@
 #include <sys/wait.h>
 
 #include <chrono>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "tests/e2e/support/ChildProcess.h"
+#include "tests/e2e/support/XServer.h"
 
 namespace quillmont::e2e {
 namespace {
@@ -29,32 +32,83 @@ std::string DeadDisplay() {
   return ":999";
 }
 
-struct DisplayCase {
-  const char* name;
-  bool dead;  // DISPLAY names a display that is not there; otherwise it is unset
+enum class Setting {
+  kNoDisplay,         // neither DISPLAY nor WAYLAND_DISPLAY
+  kDeadXDisplay,      // DISPLAY names a display that is not there
+  kRefusingXDisplay,  // DISPLAY names a server that admits only holders of its cookie
+  kNoWaylandDisplay,  // WAYLAND_DISPLAY names a compositor that is not there, no DISPLAY
+  kNoPlatformPlugin,  // QT_QPA_PLATFORM names a platform Qt does not have
 };
 
-void PrintTo(const DisplayCase& c, std::ostream* out) { *out << c.name; }
+struct StartCase {
+  const char* name;
+  Setting setting;
+  // What the line must name: the platform, and the display or plugin it was given.
+  std::vector<std::string> names;
+};
 
-const DisplayCase kDisplayCases[] = {{"DisplayUnset", false}, {"DeadDisplay", true}};
+void PrintTo(const StartCase& c, std::ostream* out) { *out << c.name; }
 
-class NoDisplay : public ::testing::TestWithParam<DisplayCase> {};
+constexpr char kMissingCompositor[] = "quillmont-no-compositor";
+constexpr char kMissingPlatform[] = "quillmont-no-platform";
 
-TEST_P(NoDisplay, ExitsNonZeroAtOnceWithOneLine) {
-  const std::string display = GetParam().dead ? DeadDisplay() : "";
-  ChildProcess viewer({QUILLMONT_E2E_VIEWER}, EnvironmentForDisplay(display));
+const StartCase kStartCases[] = {
+    {"DisplayUnset", Setting::kNoDisplay, {"xcb (DISPLAY not set)"}},
+    {"DeadDisplay", Setting::kDeadXDisplay, {"xcb (DISPLAY \":"}},
+    {"XDisplayRefuses", Setting::kRefusingXDisplay, {"xcb (DISPLAY \":"}},
+    {"NoWaylandCompositor",
+     Setting::kNoWaylandDisplay,
+     {std::string("wayland (WAYLAND_DISPLAY \"") + kMissingCompositor + "\")",
+      "xcb (DISPLAY not set)"}},
+    {"NoPlatformPlugin", Setting::kNoPlatformPlugin, {kMissingPlatform}},
+};
+
+class FailedStart : public ::testing::TestWithParam<StartCase> {};
+
+TEST_P(FailedStart, ExitsWithStatusOneAtOnceWithOneLineNamingThePlatform) {
+  std::unique_ptr<XServer> refusing;
+  std::vector<std::string> environment;
+  switch (GetParam().setting) {
+    case Setting::kNoDisplay:
+      environment = EnvironmentForDisplay("");
+      break;
+    case Setting::kDeadXDisplay:
+      environment = EnvironmentForDisplay(DeadDisplay());
+      break;
+    case Setting::kRefusingXDisplay:
+      refusing = std::make_unique<XServer>(WindowManager::kNone, Preference::kDefaults,
+                                           XServer::Access::kCookieHolders);
+      environment = refusing->ClientEnvironment();
+      break;
+    case Setting::kNoWaylandDisplay:
+      environment = EnvironmentForDisplay("");
+      environment.push_back(std::string("WAYLAND_DISPLAY=") + kMissingCompositor);
+      break;
+    case Setting::kNoPlatformPlugin:
+      environment = EnvironmentForDisplay("");
+      environment.push_back(std::string("QT_QPA_PLATFORM=") + kMissingPlatform);
+      break;
+  }
+  ChildProcess viewer({QUILLMONT_E2E_VIEWER}, environment);
   const std::optional<int> status = viewer.WaitFor(kGivesUpWithin);
-  ASSERT_TRUE(status.has_value()) << "still running without a display";
-  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) != 0) << DescribeWaitStatus(*status);
+  ASSERT_TRUE(status.has_value()) << "still running without a window";
+  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1) << DescribeWaitStatus(*status);
 
   const std::string message = viewer.Stderr();
-  EXPECT_TRUE(message.starts_with("quillmont:")) << message;
+  EXPECT_TRUE(message.starts_with("quillmont: cannot open the window: ")) << message;
   EXPECT_TRUE(message.ends_with("\n")) << message;
   EXPECT_EQ(message.find('\n'), message.size() - 1) << "more than one line:\n" << message;
+  for (const std::string& name : GetParam().names) {
+    EXPECT_NE(message.find(name), std::string::npos) << "does not name " << name << ":\n"
+                                                     << message;
+  }
+  if (refusing) {
+    EXPECT_NE(message.find(refusing->name()), std::string::npos) << message;
+  }
 }
 
-INSTANTIATE_TEST_SUITE_P(, NoDisplay, ::testing::ValuesIn(kDisplayCases),
-                         [](const ::testing::TestParamInfo<DisplayCase>& param) {
+INSTANTIATE_TEST_SUITE_P(, FailedStart, ::testing::ValuesIn(kStartCases),
+                         [](const ::testing::TestParamInfo<StartCase>& param) {
                            return param.param.name;
                          });
 

@@ -52,7 +52,7 @@ void CheckState(const AnimationState& s) {
 // The pump delivers the next events from the fuzz input; the pace records each pause.
 class FuzzWindow final : public WindowService, public PaceUnit {
  public:
-  FuzzWindow(const std::uint8_t* data, std::size_t size) : PaceUnit(0), data_(data), size_(size) {
+  FuzzWindow(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {
     for (int i = 0; i < kFrameCount; ++i) pictures_[i].holder = i + 1;
   }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <limits>
 
@@ -65,16 +66,22 @@ TEST(Delay, ReadsDelayCountBeforeThePump) {
   EXPECT_EQ(pace.pauses, (std::vector<std::uint64_t>{0, 6}));
 }
 
-TEST(PaceUnit, SpinsAFixedUnitWithoutTheClock) {
-  PaceUnit pace(3);
-  pace.Spin(1000);
-  EXPECT_EQ(pace.SpinsPerUnit(), 3u);
+// The pause lasts its length of monotonic time at the least: a loop the optimiser dropped, or a
+// unit counted faster than the clock, would end early. (How much longer a busy machine makes it
+// is a figure for scripts/bench, not a test.)
+class PaceUnitLength : public testing::TestWithParam<std::uint64_t> {};
+
+TEST_P(PaceUnitLength, LastsAtLeastItsUnits) {
+  const std::uint64_t units = GetParam();
+  PaceUnit pace;
+  const auto start = std::chrono::steady_clock::now();
+  pace.Spin(units);
+  const auto took = std::chrono::steady_clock::now() - start;
+  EXPECT_GE(std::chrono::duration_cast<std::chrono::nanoseconds>(took).count(),
+            static_cast<std::int64_t>(units * PaceUnit::kUnitNanoseconds));
 }
 
-TEST(PaceUnit, CalibrationPicksAWorkingUnit) {
-  PaceUnit pace;
-  EXPECT_GE(pace.SpinsPerUnit(), 1u);
-}
+INSTANTIATE_TEST_SUITE_P(Units, PaceUnitLength, testing::Values(1, 1000, 80001, 200000));
 
 }  // namespace
 }  // namespace quillmont

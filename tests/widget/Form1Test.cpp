@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QEnterEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QRegularExpression>
@@ -6,10 +7,12 @@
 #include <QTest>
 
 #include "app/Form1.h"
+#include "app/TitleBar.h"
 #include "frames/EmbeddedFrames.h"
 
 using quillmont::Form1;
 using quillmont::Picture1;
+using quillmont::TitleBar;
 
 Q_DECLARE_METATYPE(Qt::KeyboardModifiers)
 
@@ -57,6 +60,50 @@ class Form1Test : public QObject {
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QCOMPARE(form.size(), QSize(512, 384));
+  }
+
+  // Where the window system leaves the title bar to the program, the program draws one: the whole
+  // caption and no buttons, above the unchanged client area.
+  void ownTitleBarShowsTheWholeCaptionAndNoButtons_data() {
+    QTest::addColumn<double>("pointSize");
+    QTest::newRow("usual font") << 9.0;
+    QTest::newRow("large font") << 14.0;
+    QTest::newRow("huge font") << 40.0;
+  }
+
+  void ownTitleBarShowsTheWholeCaptionAndNoButtons() {
+    QFETCH(double, pointSize);
+    Form1 form;
+    QFont font = form.font();
+    font.setPointSizeF(pointSize);
+    form.setFont(font);
+    TitleBar* bar = TitleBar::Install(form);
+    const Qt::WindowFlags flags = form.windowFlags();
+    QVERIFY(flags.testFlag(Qt::FramelessWindowHint));
+    for (Qt::WindowType button : {Qt::WindowSystemMenuHint, Qt::WindowCloseButtonHint,
+                                  Qt::WindowMinimizeButtonHint, Qt::WindowMaximizeButtonHint}) {
+      QVERIFY2(!flags.testFlag(button), qPrintable(QString::number(button, 16)));
+    }
+    QCOMPARE(bar->findChildren<QWidget*>().size(), 0);  // nothing to press but the bar itself
+
+    const QFont captionFont = bar->CaptionFont();
+    QVERIFY(QFontMetrics(captionFont).horizontalAdvance(Form1::kCaption) <= bar->width() - 12);
+    QVERIFY(captionFont.pointSizeF() <= pointSize);
+    if (QFontMetrics(font).horizontalAdvance(Form1::kCaption) <= bar->width() - 12) {
+      QCOMPARE(captionFont.pointSizeF(), pointSize);  // made smaller only when it must be
+    }
+
+    const int height = bar->height();
+    QVERIFY(height >= QFontMetrics(captionFont).height());
+    QCOMPARE(bar->geometry(), QRect(0, 0, 512, height));
+    QCOMPARE(form.picture1().geometry(), QRect(0, height, 512, 768));
+    QCOMPARE(form.minimumSize(), QSize(512, 384 + height));
+    QCOMPARE(form.maximumSize(), QSize(512, 384 + height));
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QCOMPARE(form.size(), QSize(512, 384 + height));
+    QCOMPARE(form.focusWidget(), &form.picture1());
+    QCOMPARE(bar->focusPolicy(), Qt::NoFocus);
   }
 
   void pictureBoxLayout() {
@@ -110,6 +157,55 @@ class Form1Test : public QObject {
     QCOMPARE(moves[0][3].value<float>(), y);
     // The form's handler sees the same numbers: mode 0 sets the pace from them.
     QCOMPARE(form.state().DelayCount, double(float(double(x) * 70.0 * double(y))));
+  }
+
+  // The first position inside the picture counts as a move, once: on X11 the entry is followed by
+  // a move to the same place, on Wayland by none.
+  void arrivalCountsAsAMove_data() {
+    QTest::addColumn<QStringList>("events");
+    QTest::addColumn<QList<QPoint>>("moves");
+    QTest::newRow("arrival alone") << QStringList{"enter 100 50"} << QList<QPoint>{{100, 50}};
+    QTest::newRow("arrival, then the move to the same place")
+        << QStringList{"enter 100 50", "move 100 50"} << QList<QPoint>{{100, 50}};
+    QTest::newRow("arrival, then moves on")
+        << QStringList{"enter 100 50", "move 101 50", "move 101 50"}
+        << QList<QPoint>{{100, 50}, {101, 50}, {101, 50}};
+    QTest::newRow("moves without an arrival")
+        << QStringList{"move 7 8", "move 7 8"} << QList<QPoint>{{7, 8}, {7, 8}};
+    QTest::newRow("out and back in at the same place")
+        << QStringList{"enter 30 40", "leave", "enter 30 40", "move 30 40"}
+        << QList<QPoint>{{30, 40}, {30, 40}};
+  }
+
+  void arrivalCountsAsAMove() {
+    QFETCH(QStringList, events);
+    QFETCH(QList<QPoint>, moves);
+    Form1 form;
+    Picture1* box = &form.picture1();
+    QSignalSpy seen(box, &Picture1::MouseMove);
+    for (const QString& event : events) {
+      const QStringList word = event.split(' ');
+      const QPoint at = word.size() == 3 ? QPoint(word[1].toInt(), word[2].toInt()) : QPoint();
+      const QPointF point(at);
+      if (word[0] == "enter") {
+        QEnterEvent enter(point, point, box->mapToGlobal(point));
+        QApplication::sendEvent(box, &enter);
+      } else if (word[0] == "leave") {
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(box, &leave);
+      } else {
+        SendMouse(box, QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton);
+      }
+    }
+    QCOMPARE(seen.size(), moves.size());
+    for (qsizetype i = 0; i < moves.size(); ++i) {
+      QCOMPARE(seen[i][2].value<float>(), Picture1::UserX(moves[i].x()));
+      QCOMPARE(seen[i][3].value<float>(), Picture1::UserY(moves[i].y()));
+    }
+    // Mode 0 takes the pace from the last of them.
+    const QPoint last = moves.last();
+    QCOMPARE(form.state().DelayCount, double(float(double(Picture1::UserX(last.x())) * 70.0 *
+                                                   double(Picture1::UserY(last.y())))));
   }
 
   void keysGiveTheirCharacterCodes_data() {

@@ -41,24 +41,54 @@ void Check(int rc, const char* what) {
   if (rc != 0) throw E2eFailure(std::string(what) + ": " + std::strerror(rc));
 }
 
+std::string ReadAll(int fd) {
+  std::string text;
+  std::array<char, 65536> buffer;
+  off_t offset = 0;
+  for (;;) {
+    const ssize_t got = pread(fd, buffer.data(), buffer.size(), offset);
+    if (got <= 0) break;
+    text.append(buffer.data(), static_cast<std::size_t>(got));
+    offset += got;
+  }
+  return text;
+}
+
 }  // namespace
 
 ChildProcess::ChildProcess(std::vector<std::string> argv,
-                           const std::vector<std::string>& environment, Group group)
-    : name_(argv.at(0)), group_(group) {
+                           const std::vector<std::string>& environment, const ChildOptions& options)
+    : name_(argv.at(0)), ownGroup_(options.ownGroup) {
   // setpriv sets the parent-death signal and then execs the program under the same pid: if the test
-  // process dies (a crash, a timeout kill), no server, window manager or viewer outlives it.
-  std::vector<std::string> full = {QUILLMONT_E2E_SETPRIV, "--pdeathsig", "KILL", "--"};
+  // process dies (a crash, a timeout kill), no server, window manager or viewer outlives it. The
+  // signal is set after any change of user, so it holds for that too.
+  std::vector<std::string> full = {QUILLMONT_E2E_SETPRIV};
+  if (options.user) {
+    const std::string id = std::to_string(*options.user);
+    full.insert(full.end(), {"--reuid=" + id, "--regid=" + id, "--clear-groups"});
+  }
+  full.insert(full.end(), {"--pdeathsig", "KILL", "--"});
   full.insert(full.end(), argv.begin(), argv.end());
   std::vector<std::string> env = environment;
 
   stderr_ = memfd_create("child-stderr", MFD_CLOEXEC);
   if (stderr_ < 0) throw E2eFailure(std::string("memfd_create: ") + std::strerror(errno));
+  if (options.keepStdout) {
+    stdout_ = memfd_create("child-stdout", MFD_CLOEXEC);
+    if (stdout_ < 0) {
+      close(stderr_);
+      throw E2eFailure(std::string("memfd_create: ") + std::strerror(errno));
+    }
+  }
 
   posix_spawn_file_actions_t actions;
   Check(posix_spawn_file_actions_init(&actions), "posix_spawn_file_actions_init");
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  if (stdout_ >= 0) {
+    posix_spawn_file_actions_adddup2(&actions, stdout_, 1);
+  } else {
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  }
   posix_spawn_file_actions_adddup2(&actions, stderr_, 2);
 
   // gtest or ctest may have changed signal dispositions; the child starts with the defaults.
@@ -72,7 +102,7 @@ ChildProcess::ChildProcess(std::vector<std::string> argv,
   posix_spawnattr_setsigmask(&attributes, &none);
   posix_spawnattr_setsigdefault(&attributes, &defaults);
   int flags = POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF;
-  if (group_ == Group::kOwnGroup) {
+  if (ownGroup_) {
     posix_spawnattr_setpgroup(&attributes, 0);
     flags |= POSIX_SPAWN_SETPGROUP;
   }
@@ -86,6 +116,7 @@ ChildProcess::ChildProcess(std::vector<std::string> argv,
   posix_spawnattr_destroy(&attributes);
   if (rc != 0) {
     close(stderr_);
+    if (stdout_ >= 0) close(stdout_);
     throw E2eFailure("cannot start " + name_ + ": " + std::strerror(rc));
   }
 }
@@ -93,6 +124,7 @@ ChildProcess::ChildProcess(std::vector<std::string> argv,
 ChildProcess::~ChildProcess() {
   Stop();
   if (stderr_ >= 0) close(stderr_);
+  if (stdout_ >= 0) close(stdout_);
 }
 
 std::optional<int> ChildProcess::WaitFor(std::chrono::milliseconds timeout) {
@@ -118,7 +150,7 @@ void ChildProcess::Signal(int signal) {
 
 void ChildProcess::Stop() {
   if (pid_ <= 0) return;
-  const pid_t target = group_ == Group::kOwnGroup ? -pid_ : pid_;
+  const pid_t target = ownGroup_ ? -pid_ : pid_;
   if (!status_) {
     kill(target, SIGTERM);
     if (!WaitFor(std::chrono::duration_cast<std::chrono::milliseconds>(kTerminateGrace))) {
@@ -130,22 +162,13 @@ void ChildProcess::Stop() {
     }
   }
   // The group outlives its leader while any member lives; none may.
-  if (group_ == Group::kOwnGroup && !groupEnded_) kill(-pid_, SIGKILL);
+  if (ownGroup_ && !groupEnded_) kill(-pid_, SIGKILL);
   groupEnded_ = true;
 }
 
-std::string ChildProcess::Stderr() const {
-  std::string text;
-  std::array<char, 4096> buffer;
-  off_t offset = 0;
-  for (;;) {
-    const ssize_t got = pread(stderr_, buffer.data(), buffer.size(), offset);
-    if (got <= 0) break;
-    text.append(buffer.data(), static_cast<std::size_t>(got));
-    offset += got;
-  }
-  return text;
-}
+std::string ChildProcess::Stderr() const { return ReadAll(stderr_); }
+
+std::string ChildProcess::Stdout() const { return stdout_ >= 0 ? ReadAll(stdout_) : std::string(); }
 
 std::string DescribeWaitStatus(int status) {
   if (WIFEXITED(status)) return "exit status " + std::to_string(WEXITSTATUS(status));
@@ -168,10 +191,12 @@ std::vector<std::string> EnvironmentForDisplay(const std::string& display) {
   return env;
 }
 
-void RunToCompletion(const std::vector<std::string>& argv,
-                     const std::vector<std::string>& environment,
-                     std::chrono::milliseconds timeout) {
-  ChildProcess child(argv, environment);
+std::string RunToCompletion(const std::vector<std::string>& argv,
+                            const std::vector<std::string>& environment,
+                            std::chrono::milliseconds timeout, const ChildOptions& options) {
+  ChildOptions keep = options;
+  keep.keepStdout = true;
+  ChildProcess child(argv, environment, keep);
   const std::optional<int> status = child.WaitFor(timeout);
   std::string command;
   for (const std::string& word : argv) command += (command.empty() ? "" : " ") + word;
@@ -180,6 +205,7 @@ void RunToCompletion(const std::vector<std::string>& argv,
     throw E2eFailure("`" + command + "` failed (" + DescribeWaitStatus(*status) +
                      "): " + child.Stderr());
   }
+  return child.Stdout();
 }
 
 }  // namespace quillmont::e2e

@@ -9,18 +9,26 @@
 
 namespace quillmont::e2e {
 
-// One program started with posix_spawn (never through a shell), stdin and stdout on /dev/null,
-// stderr kept for the test to read. The destructor stops and reaps it, so a failing test leaves
-// nothing running; should the test process itself die, the kernel kills the child (see .cpp).
+// How a child is run, beyond its command line and environment.
+struct ChildOptions {
+  // Run under this user and group, with no supplementary groups (only when the test is root).
+  std::optional<uid_t> user;
+  // Keep what it writes to stdout for the test to read, rather than discarding it.
+  bool keepStdout = false;
+  // Put it in a process group of its own, and end the whole group when stopping it: for a program
+  // whose helpers (services a session bus starts) would otherwise outlive it.
+  bool ownGroup = false;
+};
+
+// One program started with posix_spawn (never through a shell), stdin on /dev/null, stdout
+// discarded or kept, stderr kept for the test to read. The destructor stops and reaps it, so a
+// failing test leaves nothing running; should the test process itself die, the kernel kills the
+// child (see .cpp).
 class ChildProcess {
  public:
-  // kOwnGroup puts the child in a process group of its own, and Stop ends the whole group: for a
-  // program whose helpers (services a session bus starts) would otherwise outlive it.
-  enum class Group { kShared, kOwnGroup };
-
   // argv[0] is the program: a path, or a name looked up in PATH.
   ChildProcess(std::vector<std::string> argv, const std::vector<std::string>& environment,
-               Group group = Group::kShared);
+               const ChildOptions& options = {});
   ChildProcess(const ChildProcess&) = delete;
   ChildProcess& operator=(const ChildProcess&) = delete;
   ~ChildProcess();
@@ -32,19 +40,21 @@ class ChildProcess {
   std::optional<int> WaitFor(std::chrono::milliseconds timeout);
   bool Running() { return !WaitFor(std::chrono::milliseconds(0)).has_value(); }
   void Signal(int signal);
-  // SIGTERM, then SIGKILL if it has not ended after a grace period; reaps it either way. With its
-  // own group, every process left in the group is killed too.
+  // SIGTERM, then SIGKILL if it has not ended after a grace period; reaps it either way.
   void Stop();
   // Everything the child has written to stderr so far.
   std::string Stderr() const;
+  // Everything it has written to stdout so far, if kept.
+  std::string Stdout() const;
 
  private:
   std::string name_;
-  Group group_;
+  bool ownGroup_ = false;
   pid_t pid_ = -1;
   std::optional<int> status_;
   bool groupEnded_ = false;
   int stderr_ = -1;
+  int stdout_ = -1;
 };
 
 // "exit status 1", "killed by signal 15 (Terminated)".
@@ -54,9 +64,10 @@ std::string DescribeWaitStatus(int status);
 // platform, plus DISPLAY=`display` when that is not empty.
 std::vector<std::string> EnvironmentForDisplay(const std::string& display);
 
-// Runs a short helper program to its end; throws with its stderr if it fails or hangs.
-void RunToCompletion(const std::vector<std::string>& argv,
-                     const std::vector<std::string>& environment,
-                     std::chrono::milliseconds timeout);
+// Runs a short helper program to its end; throws with its stderr if it fails or hangs. Returns
+// what it wrote to stdout.
+std::string RunToCompletion(const std::vector<std::string>& argv,
+                            const std::vector<std::string>& environment,
+                            std::chrono::milliseconds timeout, const ChildOptions& options = {});
 
 }  // namespace quillmont::e2e

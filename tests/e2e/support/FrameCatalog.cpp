@@ -44,9 +44,14 @@ struct Difference {
   long differing = 0;  // pixels beyond the tolerance
 };
 
-Difference Compare(const RgbImage& a, const RgbImage& b, bool stopAtFirst) {
+Difference Compare(const RgbImage& a, const RgbImage& b, bool stopAtFirst,
+                   const std::optional<PixelBox>& ignore = std::nullopt) {
   Difference d;
   for (std::size_t i = 0; i < a.pixels.size(); i += 3) {
+    if (ignore) {
+      const auto pixel = static_cast<int>(i / 3);
+      if (ignore->Contains(pixel % a.width, pixel / a.width)) continue;
+    }
     int pixelLargest = 0;
     for (std::size_t c = 0; c < 3; ++c) {
       pixelLargest = std::max(pixelLargest, std::abs(int{a.pixels[i + c]} - int{b.pixels[i + c]}));
@@ -82,7 +87,7 @@ FrameCatalog::FrameCatalog() {
   }
 }
 
-int FrameCatalog::Nearest(const RgbImage& grab) const {
+int FrameCatalog::Nearest(const RgbImage& grab, const std::optional<PixelBox>& ignore) const {
   int best = 0;
   long bestSum = std::numeric_limits<long>::max();
   const std::size_t rowBytes = static_cast<std::size_t>(kVisibleWidth * 3);
@@ -91,6 +96,7 @@ int FrameCatalog::Nearest(const RgbImage& grab) const {
     long sum = 0;
     for (std::size_t y = 0; y < kVisibleHeight; y += kCoarseStride) {
       for (std::size_t x = 0; x < rowBytes; x += 3 * kCoarseStride) {
+        if (ignore && ignore->Contains(static_cast<int>(x / 3), static_cast<int>(y))) continue;
         const std::size_t i = y * rowBytes + x;
         for (std::size_t c = 0; c < 3; ++c)
           sum += std::abs(int{grab.pixels[i + c]} - int{pixels[i + c]});
@@ -104,24 +110,26 @@ int FrameCatalog::Nearest(const RgbImage& grab) const {
   return best;
 }
 
-std::optional<int> FrameCatalog::Identify(const RgbImage& grab, std::optional<int> likely) const {
+std::optional<int> FrameCatalog::Identify(const RgbImage& grab, std::optional<int> likely,
+                                          const std::optional<PixelBox>& ignore) const {
   if (grab.width != kVisibleWidth || grab.height != kVisibleHeight) return std::nullopt;
   if (likely && *likely >= 0 && *likely < kFrameCount &&
-      Compare(grab, frames_[static_cast<std::size_t>(*likely)], true).differing == 0) {
+      Compare(grab, frames_[static_cast<std::size_t>(*likely)], true, ignore).differing == 0) {
     return likely;
   }
-  const int nearest = Nearest(grab);
-  if (Compare(grab, frames_[static_cast<std::size_t>(nearest)], true).differing != 0)
+  const int nearest = Nearest(grab, ignore);
+  if (Compare(grab, frames_[static_cast<std::size_t>(nearest)], true, ignore).differing != 0)
     return std::nullopt;
   return nearest;
 }
 
-std::string FrameCatalog::Describe(const RgbImage& grab) const {
+std::string FrameCatalog::Describe(const RgbImage& grab,
+                                   const std::optional<PixelBox>& ignore) const {
   if (grab.width != kVisibleWidth || grab.height != kVisibleHeight) {
     return "grab is " + std::to_string(grab.width) + " x " + std::to_string(grab.height);
   }
-  const int nearest = Nearest(grab);
-  const Difference d = Compare(grab, frames_[static_cast<std::size_t>(nearest)], false);
+  const int nearest = Nearest(grab, ignore);
+  const Difference d = Compare(grab, frames_[static_cast<std::size_t>(nearest)], false, ignore);
   return "nearest is frame " + std::to_string(nearest) + ", with " + std::to_string(d.differing) +
          " of " + std::to_string(kVisibleWidth * kVisibleHeight) + " pixels off by more than " +
          std::to_string(kChannelTolerance) + " (largest difference " + std::to_string(d.largest) +

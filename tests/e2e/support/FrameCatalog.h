@@ -15,6 +15,17 @@ struct RgbImage {
   std::vector<std::uint8_t> pixels;
 };
 
+// A rectangle of a grab, in its pixels.
+struct PixelBox {
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+  bool Contains(int px, int py) const {
+    return px >= x && px < x + width && py >= y && py < y + height;
+  }
+};
+
 // The 36 frames, decoded from the very bytes the viewer embeds, and the rule that tells which of
 // them a grab of the picture box shows.
 class FrameCatalog {
@@ -32,14 +43,17 @@ class FrameCatalog {
 
   // The frame whose visible part `grab` (kVisibleWidth x kVisibleHeight) is, within the
   // tolerance at every pixel; nullopt when it is none of them (a frame not yet drawn, a torn grab).
-  // `likely` (the frame seen last) is tried first: most grabs show the same frame again.
-  std::optional<int> Identify(const RgbImage& grab, std::optional<int> likely = std::nullopt) const;
+  // `likely` (the frame seen last) is tried first: most grabs show the same frame again. Pixels in
+  // `ignore` do not count (where a compositor draws the pointer over the picture).
+  std::optional<int> Identify(const RgbImage& grab, std::optional<int> likely = std::nullopt,
+                              const std::optional<PixelBox>& ignore = std::nullopt) const;
   // The nearest frame and how far the grab is from it, for failure messages.
-  std::string Describe(const RgbImage& grab) const;
+  std::string Describe(const RgbImage& grab,
+                       const std::optional<PixelBox>& ignore = std::nullopt) const;
 
  private:
   FrameCatalog();
-  int Nearest(const RgbImage& grab) const;
+  int Nearest(const RgbImage& grab, const std::optional<PixelBox>& ignore) const;
 
   std::array<RgbImage, kFrameCount> frames_;  // visible parts only
 };

@@ -5,12 +5,15 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <sstream>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -139,6 +142,41 @@ std::vector<std::string> WindowManagerCommand(WindowManager windowManager, Prefe
   throw E2eFailure(std::string("this setting is not made here for ") + NameOf(windowManager));
 }
 
+constexpr char kCookieName[] = "MIT-MAGIC-COOKIE-1";
+constexpr std::size_t kCookieBytes = 16;
+
+// An authority file with one cookie for any display: Xvfb then admits only clients holding it.
+std::string WriteAuthorityFile(const std::array<char, kCookieBytes>& cookie) {
+  char path[] = "/tmp/quillmont-xauth-XXXXXX";
+  const int fd = mkstemp(path);
+  if (fd < 0) throw E2eFailure(std::string("mkstemp: ") + std::strerror(errno));
+  std::string entry;
+  auto field = [&entry](std::string_view bytes) {
+    entry += static_cast<char>(bytes.size() >> 8);
+    entry += static_cast<char>(bytes.size() & 0xff);
+    entry += bytes;
+  };
+  entry += "\xff\xff";  // FamilyWild
+  field("");            // any address
+  field("");            // any display number
+  field(kCookieName);
+  field(std::string_view(cookie.data(), cookie.size()));
+  const bool written = write(fd, entry.data(), entry.size()) == static_cast<ssize_t>(entry.size());
+  close(fd);
+  if (!written) {
+    unlink(path);
+    throw E2eFailure("cannot write the X authority file");
+  }
+  return path;
+}
+
+// For a program whose helpers must end with it: a bus's services, a window manager's daemons.
+ChildOptions OwnGroup() {
+  ChildOptions options;
+  options.ownGroup = true;
+  return options;
+}
+
 }  // namespace
 
 const char* NameOf(WindowManager windowManager) {
@@ -163,17 +201,34 @@ const char* NameOf(WindowManager windowManager) {
   return "?";
 }
 
-XServer::XServer(WindowManager windowManager, Preference preference) : kind_(windowManager) {
+XServer::XServer(WindowManager windowManager, Preference preference, Access access)
+    : kind_(windowManager) {
+  std::array<char, kCookieBytes> cookie{};
+  std::string authorityFile;
+  std::vector<std::string> argv = {QUILLMONT_E2E_XVFB, "-displayfd", "",          "-screen", "0",
+                                   "1024x768x24",      "-noreset",   "-nolisten", "tcp"};
+  if (access == Access::kCookieHolders) {
+    std::random_device random;
+    for (char& byte : cookie) byte = static_cast<char>(random());
+    authorityFile = WriteAuthorityFile(cookie);
+    argv.insert(argv.end(), {"-auth", authorityFile});
+  }
+  // Xvfb has read the file once it names its display; nothing else needs it.
+  struct RemoveFile {
+    std::string path;
+    ~RemoveFile() {
+      if (!path.empty()) unlink(path.c_str());
+    }
+  } removeAuthority{authorityFile};
+
   int pipeFds[2];
   if (pipe2(pipeFds, O_CLOEXEC) != 0)
     throw E2eFailure(std::string("pipe: ") + std::strerror(errno));
   // Only the write end goes to the server, under its own number; it writes the display there.
   fcntl(pipeFds[1], F_SETFD, 0);
+  argv[2] = std::to_string(pipeFds[1]);
   try {
-    xvfb_ = std::make_unique<ChildProcess>(
-        std::vector<std::string>{QUILLMONT_E2E_XVFB, "-displayfd", std::to_string(pipeFds[1]),
-                                 "-screen", "0", "1024x768x24", "-noreset", "-nolisten", "tcp"},
-        EnvironmentForDisplay(""));
+    xvfb_ = std::make_unique<ChildProcess>(argv, EnvironmentForDisplay(""));
   } catch (...) {
     close(pipeFds[0]);
     close(pipeFds[1]);
@@ -188,7 +243,12 @@ XServer::XServer(WindowManager windowManager, Preference preference) : kind_(win
   }
   close(pipeFds[0]);
 
+  if (access == Access::kCookieHolders) {
+    XSetAuthorization(const_cast<char*>(kCookieName), static_cast<int>(std::strlen(kCookieName)),
+                      cookie.data(), static_cast<int>(cookie.size()));
+  }
   display_.reset(XOpenDisplay(name_.c_str()));
+  XSetAuthorization(nullptr, 0, nullptr, 0);  // back to the usual lookup for later connections
   if (display_ == nullptr) throw E2eFailure("cannot connect to the test's own Xvfb on " + name_);
   XSetErrorHandler(RecordError);
 
@@ -200,7 +260,7 @@ XServer::XServer(WindowManager windowManager, Preference preference) : kind_(win
   bus_ = std::make_unique<ChildProcess>(
       std::vector<std::string>{QUILLMONT_E2E_DBUS_DAEMON, "--session", "--nofork", "--nopidfile",
                                "--address=" + busAddress_},
-      EnvironmentForDisplay(name_), ChildProcess::Group::kOwnGroup);
+      EnvironmentForDisplay(name_), OwnGroup());
   const auto deadline = std::chrono::steady_clock::now() + kBusTimeout;
   while (!std::filesystem::exists(socket)) {
     if (!bus_->Running()) throw E2eFailure("the session bus ended at start: " + bus_->Stderr());
@@ -232,8 +292,7 @@ void XServer::StartWindowManager(Preference preference) {
   SetVariable(environment, "XDG_RUNTIME_DIR", runtime.string());
   SetVariable(environment, "ICEWM_PRIVCFG", (home / "icewm").string());
   SetVariable(environment, "GSETTINGS_BACKEND", "keyfile");  // reads the keyfile written above
-  windowManager_ =
-      std::make_unique<ChildProcess>(command, environment, ChildProcess::Group::kOwnGroup);
+  windowManager_ = std::make_unique<ChildProcess>(command, environment, OwnGroup());
   WaitForWindowManager();
 }
 

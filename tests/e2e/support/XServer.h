@@ -31,7 +31,12 @@ const char* NameOf(WindowManager windowManager);
 // it and nothing it starts outlives the server.
 class XServer {
  public:
-  explicit XServer(WindowManager windowManager, Preference preference = Preference::kDefaults);
+  // Who may connect: any local client, or only one that holds the server's secret cookie (the
+  // test's own connection does; a program started with ClientEnvironment does not).
+  enum class Access { kAnyLocalClient, kCookieHolders };
+
+  explicit XServer(WindowManager windowManager, Preference preference = Preference::kDefaults,
+                   Access access = Access::kAnyLocalClient);
   XServer(const XServer&) = delete;
   XServer& operator=(const XServer&) = delete;
 

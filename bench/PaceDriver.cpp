@@ -1,0 +1,265 @@
+// The pace from outside, launch after launch: spawns the viewer under the current X display,
+// finds its window and times the frames on screen (a patch of them read back with XGetImage and
+// told apart by the embedded frames), at the start pace and then with the pointer at the
+// picture's centre.
+//
+//   quillmont_pace_driver <launches> <viewer>
+//
+// Prints one line per launch and then key=value lines for scripts/bench: the slowest and the
+// fastest launch at each pace, in ticks a second.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <turbojpeg.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+#include "frames/EmbeddedFrames.h"
+
+extern char** environ;
+
+namespace quillmont {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using Seconds = std::chrono::duration<double>;
+
+constexpr int kFrameWidth = 512;
+constexpr int kFrameHeight = 384;
+// A patch around the cam, which turns on every step: any two frames one step apart differ in
+// thousands of its pixels. Reading only it keeps the driver's own load on the X server small.
+constexpr int kPatchX = 380;  // frame pixels; the picture starts at client pixel (2, 2)
+constexpr int kPatchY = 140;
+constexpr int kPatchWidth = 128;
+constexpr int kPatchHeight = 160;
+constexpr int kPhasesPerTurn = 12;
+// The client pixel over inner column 255 and row 191: X = 257.008, Y = 96, DelayCount 1727093.
+constexpr int kCentreX = 257;
+constexpr int kCentreY = 193;
+constexpr auto kPollInterval = std::chrono::milliseconds(1);
+constexpr auto kMeasureFor = std::chrono::seconds(3);
+constexpr auto kTimeout = std::chrono::seconds(15);
+// Changes let pass before timing: the loop's first ticks, or the tick under way when the pace
+// changes.
+constexpr int kSettleChanges = 2;
+constexpr auto kQuietBetweenLaunches = std::chrono::milliseconds(300);
+
+// Reading a window that is not yet viewable fails with BadMatch: that only means "not yet".
+int IgnoreXError(Display* /*display*/, XErrorEvent* /*error*/) { return 0; }
+
+// FNV-1a over the blue, green and red bytes of a patch stored as 32-bit BGRX pixels.
+std::uint64_t PatchHash(const char* pixels, int bytesPerLine) {
+  std::uint64_t hash = 1469598103934665603ULL;
+  for (int y = 0; y < kPatchHeight; ++y) {
+    const char* row = pixels + static_cast<std::ptrdiff_t>(y) * bytesPerLine;
+    for (int x = 0; x < kPatchWidth * 4; x += 4) {
+      for (int c = 0; c < 3; ++c) {
+        hash = (hash ^ static_cast<std::uint8_t>(row[x + c])) * 1099511628211ULL;
+      }
+    }
+  }
+  return hash;
+}
+
+// The patch of each of the 36 frames, decoded as the viewer decodes them, to the frame's index.
+std::unordered_map<std::uint64_t, int> FramesByPatch() {
+  std::unordered_map<std::uint64_t, int> frames;
+  std::vector<unsigned char> pixels(kFrameWidth * kFrameHeight * 4);
+  tjhandle decoder = tjInitDecompress();
+  for (int holder = 1; holder <= kImageHolderCount; ++holder) {
+    const auto jpeg = EncodedFrameOfHolder(holder);
+    if (tjDecompress2(decoder, jpeg.data(), static_cast<unsigned long>(jpeg.size()), pixels.data(),
+                      kFrameWidth, kFrameWidth * 4, kFrameHeight, TJPF_BGRX, 0) != 0) {
+      std::fprintf(stderr, "pace driver: frame %d does not decode\n", holder - 1);
+      std::exit(2);
+    }
+    const char* patch =
+        reinterpret_cast<const char*>(pixels.data()) + (kPatchY * kFrameWidth + kPatchX) * 4;
+    frames.emplace(PatchHash(patch, kFrameWidth * 4), holder - 1);
+  }
+  tjDestroy(decoder);
+  return frames;
+}
+
+// Seconds a tick from when each tick was first seen: the slope of a least-squares line through
+// them, which one late sighting (the driver waiting for a core) barely moves.
+double SecondsPerTick(const std::vector<std::pair<int, double>>& sightings) {
+  double n = 0, sumK = 0, sumT = 0, sumKK = 0, sumKT = 0;
+  for (const auto& [tick, seconds] : sightings) {
+    n += 1;
+    sumK += tick;
+    sumT += seconds;
+    sumKK += static_cast<double>(tick) * tick;
+    sumKT += tick * seconds;
+  }
+  const double denominator = n * sumKK - sumK * sumK;
+  return denominator > 0 ? (n * sumKT - sumK * sumT) / denominator : 0;
+}
+
+class PaceTimer {
+ public:
+  explicit PaceTimer(Display* display) : display_(display), frames_(FramesByPatch()) {
+    XSelectInput(display_, DefaultRootWindow(display_), SubstructureNotifyMask);
+    XSync(display_, True);
+    posix_spawn_file_actions_init(&quiet_);
+    posix_spawn_file_actions_addopen(&quiet_, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&quiet_, 2, "/dev/null", O_WRONLY, 0);
+  }
+  ~PaceTimer() { posix_spawn_file_actions_destroy(&quiet_); }
+  PaceTimer(const PaceTimer&) = delete;
+  PaceTimer& operator=(const PaceTimer&) = delete;
+
+  struct Launch {
+    double startPace = 0;  // ticks a second; 0 if none was measured
+    double centrePace = 0;
+  };
+
+  Launch Run(const std::string& program) {
+    // The pointer waits off the window: its first position on the picture would set the pace.
+    const Screen* screen = DefaultScreenOfDisplay(display_);
+    XTestFakeMotionEvent(display_, -1, screen->width - 1, screen->height - 1, CurrentTime);
+    XSync(display_, True);  // forget windows of earlier launches
+    char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
+    pid_t pid = 0;
+    if (posix_spawn(&pid, program.c_str(), &quiet_, nullptr, argv, environ) != 0) {
+      std::fprintf(stderr, "pace driver: cannot start %s\n", program.c_str());
+      std::exit(2);
+    }
+    Launch launch;
+    if (const Window window = FindWindow(); window != 0) {
+      launch.startPace = TicksPerSecond(window);
+      int x = 0;
+      int y = 0;
+      Window child = 0;
+      XTranslateCoordinates(display_, window, DefaultRootWindow(display_), kCentreX, kCentreY, &x,
+                            &y, &child);
+      XTestFakeMotionEvent(display_, -1, x, y, CurrentTime);
+      XFlush(display_);
+      launch.centrePace = TicksPerSecond(window);
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    std::this_thread::sleep_for(kQuietBetweenLaunches);
+    return launch;
+  }
+
+ private:
+  // The program's top-level window, created at the frame's size before the window manager
+  // frames it; 0 if none comes.
+  Window FindWindow() {
+    const auto deadline = Clock::now() + kTimeout;
+    while (Clock::now() < deadline) {
+      while (XPending(display_) > 0) {
+        XEvent event;
+        XNextEvent(display_, &event);
+        if (event.type == CreateNotify && event.xcreatewindow.width == kFrameWidth &&
+            event.xcreatewindow.height == kFrameHeight) {
+          return event.xcreatewindow.window;
+        }
+      }
+      std::this_thread::sleep_for(kPollInterval);
+    }
+    return 0;
+  }
+
+  // The frame on screen, or -1 while the window cannot be read or shows none of the frames.
+  int FrameOnScreen(Window window) {
+    XImage* image = XGetImage(display_, window, 2 + kPatchX, 2 + kPatchY, kPatchWidth, kPatchHeight,
+                              AllPlanes, ZPixmap);
+    if (image == nullptr) return -1;
+    const bool bgrx = image->bits_per_pixel == 32 && image->byte_order == LSBFirst;
+    const std::uint64_t hash = bgrx ? PatchHash(image->data, image->bytes_per_line) : 0;
+    XDestroyImage(image);
+    const auto found = frames_.find(hash);
+    return found == frames_.end() ? -1 : found->second;
+  }
+
+  // Lets kSettleChanges frames pass, then notes for kMeasureFor when each new frame is first seen;
+  // the cam positions it moved on tell how many ticks lie between two sightings, even if the
+  // driver missed a frame. The run goes forward, one position a tick.
+  double TicksPerSecond(Window window) {
+    int shown = FrameOnScreen(window);
+    std::vector<std::pair<int, double>> sightings;  // tick, seconds
+    const auto deadline = Clock::now() + kTimeout;
+    Clock::time_point begin{};
+    Clock::time_point measureUntil = Clock::time_point::max();
+    int settled = 0;
+    int tick = 0;
+    while (Clock::now() < std::min(deadline, measureUntil)) {
+      std::this_thread::sleep_for(kPollInterval);
+      const int now = FrameOnScreen(window);
+      if (now < 0 || now == shown) continue;
+      const int steps = ((now - shown) % kPhasesPerTurn + kPhasesPerTurn) % kPhasesPerTurn;
+      shown = now;
+      if (settled < kSettleChanges) {
+        if (++settled == kSettleChanges) {
+          begin = Clock::now();
+          measureUntil = begin + kMeasureFor;
+          sightings.emplace_back(0, 0.0);
+        }
+        continue;
+      }
+      tick += steps;
+      sightings.emplace_back(tick, Seconds(Clock::now() - begin).count());
+    }
+    if (sightings.size() < 3) return 0;
+    const double seconds = SecondsPerTick(sightings);
+    return seconds > 0 ? 1 / seconds : 0;
+  }
+
+  Display* display_;
+  std::unordered_map<std::uint64_t, int> frames_;
+  posix_spawn_file_actions_t quiet_{};
+};
+
+}  // namespace
+}  // namespace quillmont
+
+int main(int argc, char** argv) {
+  using namespace quillmont;
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: %s <launches> <viewer>\n", argv[0]);
+    return 2;
+  }
+  const int launches = std::atoi(argv[1]);
+  Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr) {
+    std::fprintf(stderr, "pace driver: no X display\n");
+    return 2;
+  }
+  XSetErrorHandler(IgnoreXError);
+  PaceTimer timer(display);
+  std::vector<double> start;
+  std::vector<double> centre;
+  for (int launch = 0; launch < launches; ++launch) {
+    const PaceTimer::Launch paces = timer.Run(argv[2]);
+    std::printf("launch %d: start pace %.3f ticks/s, pointer at the centre %.3f ticks/s\n",
+                launch + 1, paces.startPace, paces.centrePace);
+    std::fflush(stdout);
+    if (paces.startPace <= 0 || paces.centrePace <= 0) {
+      std::fprintf(stderr, "pace driver: the picture did not change as expected\n");
+      return 1;
+    }
+    start.push_back(paces.startPace);
+    centre.push_back(paces.centrePace);
+  }
+  const auto [startMin, startMax] = std::minmax_element(start.begin(), start.end());
+  const auto [centreMin, centreMax] = std::minmax_element(centre.begin(), centre.end());
+  std::printf("pace_start_min=%.3f\npace_start_max=%.3f\n", *startMin, *startMax);
+  std::printf("pace_centre_min=%.3f\npace_centre_max=%.3f\n", *centreMin, *centreMax);
+  XCloseDisplay(display);
+  return 0;
+}

@@ -1,0 +1,130 @@
+// Every way the viewer ends under the compositor, and the compositor dying under it.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <thread>
+#include <tuple>
+#include <vector>
+
+#include "tests/wayland/support/WaylandTest.h"
+
+namespace quillmont::e2e {
+namespace {
+
+using namespace std::chrono_literals;
+using Client = Compositor::Client;
+using Clock = std::chrono::steady_clock;
+
+// Every ending acts in the next event pump, at most one tick (0.1 s at the start pace) away.
+constexpr Duration kEndsWithin = 1500ms;
+// What the compositor started for the session ends on its own once the compositor is gone.
+constexpr Duration kSessionEndsWithin = 3000ms;
+
+enum class Ending { kEscape, kDoubleClick, kCloseRequest, kSigterm };
+
+struct EndingCase {
+  const char* name;
+  Ending ending;
+};
+
+const EndingCase kEndingCases[] = {
+    {"Escape", Ending::kEscape},
+    {"DoubleClick", Ending::kDoubleClick},
+    {"CloseRequest", Ending::kCloseRequest},  // the close control a compositor may insist on
+    {"Sigterm", Ending::kSigterm},
+};
+
+using Endings = WaylandTestWithParam<EndingCase>;
+
+TEST_P(Endings, EndTheProgramAtOnce) {
+  StartViewer(client());
+  viewer().WaitForChange(viewer().Frame());  // running
+  switch (param().ending) {
+    case Ending::kEscape:
+      viewer().Keys({"Escape"});
+      break;
+    case Ending::kDoubleClick:
+      viewer().MovePointer(256, 192);
+      viewer().DoubleClick();
+      break;
+    case Ending::kCloseRequest:
+      viewer().RequestClose();
+      break;
+    case Ending::kSigterm:
+      viewer().process().Signal(SIGTERM);
+      break;
+  }
+  const std::optional<int> status = viewer().WaitForExit(kEndsWithin);
+  ASSERT_TRUE(status.has_value()) << "still running " << kEndsWithin.count() << " ms later";
+  if (param().ending == Ending::kSigterm) {
+    EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == SIGTERM)
+        << DescribeWaitStatus(*status);
+  } else {
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << DescribeWaitStatus(*status);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(, Endings,
+                         ::testing::Combine(::testing::ValuesIn(kClients),
+                                            ::testing::ValuesIn(kEndingCases)),
+                         CaseName<EndingCase>);
+
+struct LossCase {
+  const char* name;
+  int signal;  // what ends the compositor
+};
+
+const LossCase kLossCases[] = {
+    {"CompositorKilled", SIGKILL},      // gone at once, connections cut
+    {"CompositorTerminated", SIGTERM},  // its own orderly shutdown
+};
+
+class CompositorLoss : public ::testing::TestWithParam<std::tuple<Client, LossCase>> {};
+
+// The window goes with the compositor: the viewer must end with a failure status and one line
+// rather than count on, and nothing of the session may stay behind.
+TEST_P(CompositorLoss, EndsTheViewerWithStatusOneAndOneLineLeavingNothingRunning) {
+  const auto [client, loss] = GetParam();
+  Compositor compositor;
+  std::optional<WaylandViewer> viewer;
+  viewer.emplace(compositor, client);
+  viewer->WaitForChange(viewer->Frame());  // running
+  const pid_t pid = viewer->process().pid();
+
+  compositor.Kill(loss.signal);
+  const std::optional<int> status = viewer->WaitForExit(kEndsWithin);
+  ASSERT_TRUE(status.has_value()) << "still running " << kEndsWithin.count() << " ms later";
+  const std::string message = viewer->process().Stderr();
+  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1)
+      << DescribeWaitStatus(*status) << "; stderr: " << message;
+  EXPECT_TRUE(!message.empty() && message.find('\n') == message.size() - 1) << "not one line:\n"
+                                                                            << message;
+  viewer.reset();
+
+  const auto deadline = Clock::now() + kSessionEndsWithin;
+  std::vector<pid_t> running = compositor.Running();
+  while (!running.empty() && Clock::now() < deadline) {
+    std::this_thread::sleep_for(20ms);
+    running = compositor.Running();
+  }
+  EXPECT_TRUE(running.empty()) << running.size()
+                               << " processes of the session still run, the first "
+                               << (running.empty() ? 0 : running.front()) << " (viewer " << pid
+                               << ")";
+  RecordProperty("stderr", message);
+}
+
+INSTANTIATE_TEST_SUITE_P(, CompositorLoss,
+                         ::testing::Combine(::testing::ValuesIn(kClients),
+                                            ::testing::ValuesIn(kLossCases)),
+                         [](const ::testing::TestParamInfo<std::tuple<Client, LossCase>>& param) {
+                           return std::string(ClientName(std::get<0>(param.param))) + "_" +
+                                  std::get<1>(param.param).name;
+                         });
+
+}  // namespace
+}  // namespace quillmont::e2e

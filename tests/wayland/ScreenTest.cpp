@@ -1,0 +1,97 @@
+// What reaches the screen: the start without a click, every frame of a run in order, each tick's
+// picture handed to the compositor on its own, and at the fastest pace.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/e2e/support/FrameIndex.h"
+#include "tests/wayland/support/WaylandTest.h"
+
+namespace quillmont::e2e {
+namespace {
+
+using namespace std::chrono_literals;
+using Client = Compositor::Client;
+
+// About 0.6 s a tick: several screenshots see each frame, even on a busy machine where one takes
+// a few tenths of a second.
+constexpr double kSlowPace = 6'000'000;
+// At 60 Hz an output frame lasts 16.7 ms: two commits closer than that share one, and the first
+// of them never shows.
+constexpr double kOutputFrameMs = 16.7;
+
+using Screen = WaylandTestOnEachClient;
+
+TEST_P(Screen, StartsWithoutAClickRunningForwardAtLiftZero) {
+  StartViewer(GetParam());
+  int frame = viewer().firstFrame();
+  EXPECT_EQ(LiftOf(frame), 0) << "first frame seen: " << frame;
+  // A screenshot takes about as long as a tick at the start pace, longer on a busy machine, so
+  // frames may be passed over; forward is any step short of half a turn.
+  for (int i = 0; i < 5; ++i) {
+    const int next = viewer().WaitForChange(frame);
+    const int step = (PhaseOf(next) - PhaseOf(frame) + kPhasesPerTurn) % kPhasesPerTurn;
+    EXPECT_TRUE(LiftOf(next) == 0 && step >= 1 && step <= 5) << frame << " then " << next;
+    frame = next;
+  }
+}
+
+TEST_P(Screen, EveryFrameOfARunReachesTheScreenInOrder) {
+  StartViewer(GetParam());
+  viewer().SetPace(kSlowPace);
+  MeasureTick(2);  // the new pace holds from the second tick on
+  int frame = viewer().Frame();
+  std::vector<int> seen;
+  for (int i = 0; i < 6; ++i) seen.push_back(frame = viewer().WaitForChange(frame));
+  for (std::size_t i = 1; i < seen.size(); ++i) {
+    EXPECT_EQ(seen[i], Moved(seen[i - 1], 1))
+        << "frames seen in turn: " << ::testing::PrintToString(seen);
+  }
+  RecordProperty("tick_ms", static_cast<int>(tick_.count()));
+}
+
+// Counted where the compositor receives them: at the start pace each tick's picture arrives on its
+// own, about a tick after the one before, never bunched with the next one.
+TEST_P(Screen, EachTicksPictureReachesTheCompositorOnItsOwn) {
+  StartViewer(GetParam());
+  viewer().WaitForChange(viewer().Frame());
+  const std::size_t from = compositor().Log().size();
+  std::this_thread::sleep_for(2500ms);
+  const std::vector<double> commits = SurfaceCommitTimes(compositor().Log().substr(from));
+  ASSERT_GE(commits.size(), 10u) << "the viewer's window hardly changed";
+  std::vector<double> gaps;
+  for (std::size_t i = 1; i < commits.size(); ++i) gaps.push_back(commits[i] - commits[i - 1]);
+  const auto bunched =
+      std::count_if(gaps.begin(), gaps.end(), [](double gap) { return gap < kOutputFrameMs; });
+  // A busy machine may hold up the compositor now and then; bunching every other picture is the
+  // fault.
+  EXPECT_LE(bunched, static_cast<long>(gaps.size() / 10))
+      << bunched << " of " << gaps.size() << " commits came within one output frame of the last";
+  std::nth_element(gaps.begin(), gaps.begin() + static_cast<long>(gaps.size() / 2), gaps.end());
+  RecordProperty("commits", static_cast<int>(commits.size()));
+  RecordProperty("median_gap_ms", std::to_string(gaps[gaps.size() / 2]));
+}
+
+// The pointer on the picture's top-left corner: DelayCount 0, a tick as fast as showing and
+// pumping allow. Natively every picture reaches the compositor; Xwayland passes on at most one per
+// output frame.
+TEST_P(Screen, TheFastestPaceHandsPicturesOverFarFasterThanTheStartPace) {
+  StartViewer(GetParam());
+  viewer().MovePointer(2, 2);  // its arrival alone sets the pace
+  std::this_thread::sleep_for(300ms);
+  const std::size_t from = compositor().Log().size();
+  std::this_thread::sleep_for(1000ms);
+  const std::size_t commits = SurfaceCommitTimes(compositor().Log().substr(from)).size();
+  // The start pace gives 10 a second.
+  EXPECT_GE(commits, GetParam() == Client::kWayland ? 200u : 30u);
+  RecordProperty("commits_in_1s", static_cast<int>(commits));
+}
+
+INSTANTIATE_TEST_SUITE_P(, Screen, ::testing::ValuesIn(kClients), ClientParamName);
+
+}  // namespace
+}  // namespace quillmont::e2e

@@ -1,0 +1,360 @@
+#include "tests/wayland/support/Compositor.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <ftw.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string_view>
+#include <thread>
+
+#include "tests/e2e/support/E2eFailure.h"
+
+namespace quillmont::e2e {
+
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+constexpr uid_t kUnprivilegedUser = 65534;  // nobody: sway refuses to run as root
+constexpr auto kStartTimeout = 20s;
+constexpr auto kToolTimeout = 10s;
+constexpr auto kPoll = 10ms;
+constexpr char kWestonSocket[] = "wayland-quillmont";
+// Variables of the test's own session that must not reach this one.
+constexpr std::string_view kForeignVariables[] = {"XDG_RUNTIME_DIR=",
+                                                  "HOME=",
+                                                  "SWAYSOCK=",
+                                                  "XDG_SESSION_TYPE=",
+                                                  "XDG_CURRENT_DESKTOP=",
+                                                  "DBUS_SESSION_BUS_ADDRESS=",
+                                                  "WAYLAND_DEBUG=",
+                                                  "XAUTHORITY=",
+                                                  "I3SOCK="};
+
+std::chrono::milliseconds Ms(Clock::duration d) {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(d);
+}
+
+void Throw(const std::string& what) { throw E2eFailure(what + ": " + std::strerror(errno)); }
+
+std::string MakeDirectory(const std::string& path, mode_t mode, const ChildOptions& owner) {
+  if (mkdir(path.c_str(), mode) != 0) Throw("mkdir " + path);
+  if (owner.user && chown(path.c_str(), *owner.user, *owner.user) != 0) Throw("chown " + path);
+  if (chmod(path.c_str(), mode) != 0) Throw("chmod " + path);
+  return path;
+}
+
+void RemoveTree(const std::string& path) {
+  nftw(
+      path.c_str(),
+      [](const char* entry, const struct stat* /*info*/, int type, FTW* /*walk*/) {
+        return type == FTW_DP ? rmdir(entry) : unlink(entry);
+      },
+      16, FTW_DEPTH | FTW_PHYS);
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::ostringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+bool IsZombie(pid_t pid) {
+  const std::string stat = ReadFile("/proc/" + std::to_string(pid) + "/stat");
+  const std::size_t close = stat.rfind(')');
+  return close == std::string::npos || stat.size() < close + 3 || stat[close + 2] == 'Z';
+}
+
+// Every live process whose environment names this runtime directory: the compositor, what it
+// started (Xwayland, weston's helpers) and every client started in the session.
+std::vector<pid_t> SessionProcesses(const std::string& runtime) {
+  const std::string marker = "XDG_RUNTIME_DIR=" + runtime;
+  std::vector<pid_t> found;
+  DIR* proc = opendir("/proc");
+  if (proc == nullptr) return found;
+  while (const dirent* entry = readdir(proc)) {
+    char* end = nullptr;
+    const long pid = std::strtol(entry->d_name, &end, 10);
+    if (*end != '\0' || pid <= 0 || pid == getpid()) continue;
+    const std::string environ = ReadFile("/proc/" + std::string(entry->d_name) + "/environ");
+    for (std::size_t at = 0; at < environ.size();) {
+      const std::size_t next = environ.find('\0', at);
+      const std::string_view variable(environ.data() + at,
+                                      (next == std::string::npos ? environ.size() : next) - at);
+      if (variable == marker) {
+        if (!IsZombie(static_cast<pid_t>(pid))) found.push_back(static_cast<pid_t>(pid));
+        break;
+      }
+      if (next == std::string::npos) break;
+      at = next + 1;
+    }
+  }
+  closedir(proc);
+  return found;
+}
+
+// The display number sway reserved for Xwayland: its lock file holds sway's pid.
+std::string ReservedXDisplay(pid_t compositor) {
+  DIR* tmp = opendir("/tmp");
+  if (tmp == nullptr) return {};
+  std::string display;
+  while (const dirent* entry = readdir(tmp)) {
+    const std::string_view name(entry->d_name);
+    if (!name.starts_with(".X") || !name.ends_with("-lock")) continue;
+    const std::string owner = ReadFile("/tmp/" + std::string(name));
+    if (std::atol(owner.c_str()) == compositor) {
+      display = ":" + std::string(name.substr(2, name.size() - 2 - 5));
+      break;
+    }
+  }
+  closedir(tmp);
+  return display;
+}
+
+RgbImage ParsePpm(const std::string& ppm) {
+  std::istringstream in(ppm);
+  std::string magic;
+  RgbImage image;
+  int maximum = 0;
+  in >> magic >> image.width >> image.height >> maximum;
+  in.get();  // the one blank before the pixels
+  const auto bytes =
+      static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 3;
+  const auto start = static_cast<std::size_t>(in.tellg());
+  if (magic != "P6" || maximum != 255 || !in || ppm.size() < start + bytes) {
+    throw E2eFailure("the screenshot is not an 8-bit PPM (" + std::to_string(ppm.size()) +
+                     " bytes)");
+  }
+  image.pixels.assign(ppm.begin() + static_cast<std::ptrdiff_t>(start),
+                      ppm.begin() + static_cast<std::ptrdiff_t>(start + bytes));
+  return image;
+}
+
+}  // namespace
+
+Compositor::Compositor(Kind kind) : kind_(kind) {
+  if (geteuid() == 0) sessionUser_.user = kUnprivilegedUser;
+  char root[] = "/tmp/quillmont-wayland-XXXXXX";
+  if (mkdtemp(root) == nullptr) Throw("mkdtemp");
+  root_ = root;
+  try {
+    chmod(root_.c_str(), 0711);  // the session's user passes through to its own directories
+    runtime_ = MakeDirectory(root_ + "/run", 0700, sessionUser_);
+    home_ = MakeDirectory(root_ + "/home", 0700, sessionUser_);
+    if (kind_ == Kind::kSway) {
+      StartSway();
+    } else {
+      StartWeston();
+    }
+  } catch (...) {
+    Stop();
+    throw;
+  }
+}
+
+Compositor::~Compositor() { Stop(); }
+
+void Compositor::Stop() {
+  keyboard_.reset();
+  pointer_.reset();
+  compositor_.reset();
+  // Whatever the session started and a failing test left behind (Xwayland, a client).
+  for (int round = 0; round < 50 && !runtime_.empty(); ++round) {
+    const std::vector<pid_t> left = SessionProcesses(runtime_);
+    if (left.empty()) break;
+    for (const pid_t pid : left) kill(pid, SIGKILL);
+    std::this_thread::sleep_for(kPoll);
+  }
+  if (!root_.empty()) RemoveTree(root_);
+  root_.clear();
+  runtime_.clear();
+}
+
+std::vector<std::string> Compositor::BaseEnvironment() const {
+  std::vector<std::string> env;
+  for (std::string& variable : EnvironmentForDisplay("")) {
+    const bool foreign =
+        std::any_of(std::begin(kForeignVariables), std::end(kForeignVariables),
+                    [&](std::string_view name) { return variable.starts_with(name); });
+    if (!foreign) env.push_back(std::move(variable));
+  }
+  env.push_back("XDG_RUNTIME_DIR=" + runtime_);
+  env.push_back("HOME=" + home_);
+  return env;
+}
+
+std::vector<std::string> Compositor::Environment(Client client) const {
+  std::vector<std::string> env = BaseEnvironment();
+  env.push_back("WAYLAND_DISPLAY=" + waylandDisplay_);
+  if (!swaySocket_.empty()) env.push_back("SWAYSOCK=" + swaySocket_);
+  // No session bus here; without this, a client on X11 would have libdbus start one through the
+  // X display and leave it running.
+  env.push_back("DBUS_SESSION_BUS_ADDRESS=disabled:");
+  if (client == Client::kX11) {
+    if (xDisplay_.empty()) throw E2eFailure("this compositor runs no Xwayland");
+    env.push_back("DISPLAY=" + xDisplay_);
+    env.push_back("QT_QPA_PLATFORM=xcb");
+  }
+  return env;
+}
+
+std::string Compositor::Install(const std::string& program) {
+  const std::string name = program.substr(program.rfind('/') + 1);
+  const std::string copy = home_ + "/" + name;
+  if (access(copy.c_str(), X_OK) == 0) return copy;
+  const std::string bytes = ReadFile(program);
+  if (bytes.empty()) throw E2eFailure("cannot read " + program);
+  {
+    std::ofstream out(copy, std::ios::binary);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!out) throw E2eFailure("cannot write " + copy);
+  }
+  if (chmod(copy.c_str(), 0755) != 0) Throw("chmod " + copy);
+  if (sessionUser_.user && chown(copy.c_str(), *sessionUser_.user, *sessionUser_.user) != 0) {
+    Throw("chown " + copy);
+  }
+  return copy;
+}
+
+void Compositor::StartSway() {
+  const std::string config = home_ + "/sway-config";
+  {
+    std::ofstream out(config);
+    out << "output HEADLESS-1 resolution 1024x768\n"
+        << "xwayland enable\n";
+  }
+  swaySocket_ = runtime_ + "/sway-ipc.sock";  // sway takes a SWAYSOCK that does not exist yet
+  std::vector<std::string> env = BaseEnvironment();
+  env.insert(env.end(), {"WLR_BACKENDS=headless", "WLR_LIBINPUT_NO_DEVICES=1",
+                         "WLR_RENDERER=pixman", "SWAYSOCK=" + swaySocket_, "WAYLAND_DEBUG=server"});
+  compositor_ = std::make_unique<ChildProcess>(
+      std::vector<std::string>{QUILLMONT_WAYLAND_SWAY, "-c", config}, env, sessionUser_);
+  WaitForSocket();
+  const auto deadline = Clock::now() + kStartTimeout;
+  while ((xDisplay_ = ReservedXDisplay(compositor_->pid())).empty()) {
+    if (Clock::now() >= deadline) throw E2eFailure("sway reserved no X display for Xwayland");
+    std::this_thread::sleep_for(kPoll);
+  }
+  keyboard_ = std::make_unique<ChildProcess>(
+      std::vector<std::string>{QUILLMONT_WAYLAND_WTYPE, "-s", "3600000"},
+      Environment(Client::kWayland), sessionUser_);
+  pointer_ = std::make_unique<ChildProcess>(
+      std::vector<std::string>{Install(QUILLMONT_WAYLAND_VIRTUAL_POINTER)},
+      Environment(Client::kWayland), sessionUser_);
+  WaitForInputDevices();
+}
+
+void Compositor::StartWeston() {
+  waylandDisplay_ = kWestonSocket;
+  std::vector<std::string> env = BaseEnvironment();
+  env.emplace_back("WAYLAND_DEBUG=server");
+  compositor_ = std::make_unique<ChildProcess>(
+      std::vector<std::string>{QUILLMONT_WAYLAND_WESTON, "--no-config",
+                               "--backend=headless-backend.so",
+                               std::string("--socket=") + kWestonSocket, "--width=1024",
+                               "--height=768", "--use-pixman", "--idle-time=0"},
+      env, sessionUser_);
+  WaitForSocket();
+}
+
+void Compositor::WaitForSocket() {
+  const auto deadline = Clock::now() + kStartTimeout;
+  for (;;) {
+    if (!compositor_->Running()) {
+      throw E2eFailure("the compositor ended at start: " + compositor_->Stderr().substr(0, 4000));
+    }
+    if (DIR* dir = opendir(runtime_.c_str())) {
+      while (const dirent* entry = readdir(dir)) {
+        const std::string_view name(entry->d_name);
+        if (name.starts_with("wayland-") && !name.ends_with(".lock") &&
+            (waylandDisplay_.empty() || name == waylandDisplay_)) {
+          waylandDisplay_ = name;
+        }
+      }
+      closedir(dir);
+    }
+    struct stat info {};
+    const bool ipcReady = swaySocket_.empty() || stat(swaySocket_.c_str(), &info) == 0;
+    if (!waylandDisplay_.empty() && ipcReady &&
+        stat((runtime_ + "/" + waylandDisplay_).c_str(), &info) == 0) {
+      return;
+    }
+    if (Clock::now() >= deadline) {
+      throw E2eFailure("the compositor opened no socket within " +
+                       std::to_string(Ms(kStartTimeout).count()) + " ms");
+    }
+    std::this_thread::sleep_for(kPoll);
+  }
+}
+
+void Compositor::WaitForInputDevices() {
+  const auto deadline = Clock::now() + kStartTimeout;
+  for (;;) {
+    bool keyboard = false;
+    bool pointer = false;
+    const Json inputs = Json::Parse(Swaymsg({"-t", "get_inputs", "-r"}));
+    for (const Json& device : inputs.items()) {
+      keyboard = keyboard || device["type"].string() == "keyboard";
+      pointer = pointer || device["type"].string() == "pointer";
+    }
+    if (keyboard && pointer) return;
+    for (ChildProcess* helper : {keyboard_.get(), pointer_.get()}) {
+      if (!helper->Running()) {
+        throw E2eFailure(helper->name() + " ended at start: " + helper->Stderr());
+      }
+    }
+    if (Clock::now() >= deadline) {
+      throw E2eFailure("sway's seat got no virtual keyboard and pointer in time");
+    }
+    std::this_thread::sleep_for(kPoll);
+  }
+}
+
+std::string Compositor::Swaymsg(const std::vector<std::string>& args) const {
+  std::vector<std::string> argv = {QUILLMONT_WAYLAND_SWAYMSG};
+  argv.insert(argv.end(), args.begin(), args.end());
+  return RunToCompletion(argv, Environment(Client::kWayland), Ms(kToolTimeout), sessionUser_);
+}
+
+Json Compositor::Tree() const { return Json::Parse(Swaymsg({"-t", "get_tree", "-r"})); }
+
+void Compositor::Keys(const std::vector<std::string>& keysyms) const {
+  std::vector<std::string> argv = {QUILLMONT_WAYLAND_WTYPE};
+  for (const std::string& keysym : keysyms) argv.insert(argv.end(), {"-k", keysym});
+  RunToCompletion(argv, Environment(Client::kWayland), Ms(kToolTimeout), sessionUser_);
+}
+
+RgbImage Compositor::Screenshot(int x, int y, int width, int height) const {
+  const std::string region = std::to_string(x) + "," + std::to_string(y) + " " +
+                             std::to_string(width) + "x" + std::to_string(height);
+  return ParsePpm(RunToCompletion({QUILLMONT_WAYLAND_GRIM, "-g", region, "-t", "ppm", "-"},
+                                  Environment(Client::kWayland), Ms(kToolTimeout), sessionUser_));
+}
+
+void Compositor::Kill(int signal) {
+  compositor_->Signal(signal);
+  if (!compositor_->WaitFor(Ms(kStartTimeout))) {
+    throw E2eFailure("the compositor did not end after signal " + std::to_string(signal));
+  }
+}
+
+std::vector<pid_t> Compositor::Running() const {
+  std::vector<pid_t> running = SessionProcesses(runtime_);
+  std::erase_if(running, [this](pid_t pid) {
+    return (keyboard_ && pid == keyboard_->pid()) || (pointer_ && pid == pointer_->pid());
+  });
+  return running;
+}
+
+}  // namespace quillmont::e2e

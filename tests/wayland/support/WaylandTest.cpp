@@ -1,0 +1,70 @@
+#include "tests/wayland/support/WaylandTest.h"
+
+#include <algorithm>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/e2e/support/E2eFailure.h"
+
+namespace quillmont::e2e {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kStillTicks = 3;
+constexpr Duration kStillSlack{300};
+constexpr Duration kShortestStill{700};  // several screenshots
+
+}  // namespace
+
+std::unique_ptr<Compositor> WaylandTest::compositor_;
+
+void WaylandTest::SetUpTestSuite() { compositor_ = std::make_unique<Compositor>(); }
+
+const char* ClientName(Compositor::Client client) {
+  return client == Compositor::Client::kWayland ? "Wayland" : "Xwayland";
+}
+
+void WaylandTest::StartViewer(Compositor::Client client) {
+  if (!compositor_) throw E2eFailure("the suite's compositor did not start");
+  // The window opens in the middle of the 1024x768 output; the corner is off it.
+  compositor_->Swaymsg({"seat - cursor set 1023 767"});
+  viewer_.emplace(*compositor_, client);
+}
+
+Duration WaylandTest::MeasureTick(int settle) {
+  int frame = viewer().Frame();
+  for (int i = 0; i < settle; ++i) frame = viewer().WaitForChange(frame);
+  const auto since = Clock::now();
+  viewer().WaitForChange(frame);
+  tick_ = std::chrono::duration_cast<Duration>(Clock::now() - since);
+  return tick_;
+}
+
+Duration WaylandTest::StillFor() const {
+  return std::max(kShortestStill, kStillTicks * tick_ + kStillSlack);
+}
+
+double WaylandTest::MedianCommitGapMs(Duration over) {
+  const std::size_t from = compositor().Log().size();
+  std::this_thread::sleep_for(over);
+  const std::vector<double> commits = SurfaceCommitTimes(compositor().Log().substr(from));
+  if (commits.size() < 3) {
+    throw E2eFailure("the viewer's window changed " + std::to_string(commits.size()) +
+                     " times in " + std::to_string(over.count()) + " ms");
+  }
+  std::vector<double> gaps;
+  for (std::size_t i = 1; i < commits.size(); ++i) gaps.push_back(commits[i] - commits[i - 1]);
+  const auto middle = gaps.begin() + static_cast<std::ptrdiff_t>(gaps.size() / 2);
+  std::nth_element(gaps.begin(), middle, gaps.end());
+  return *middle;
+}
+
+int WaylandTest::StopAnimation() {
+  viewer().Keys({"asterisk"});
+  return viewer().WaitUntilStill(StillFor());
+}
+
+}  // namespace quillmont::e2e
