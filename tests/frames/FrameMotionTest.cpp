@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -90,7 +91,8 @@ TEST(RestingFrames, LiftSettingLeavesTheValveWhereItIs) {
 
 struct LinkCase {
   int lift;
-  double riseDeg;  // the link's line at cam position 3, above the horizontal
+  bool seenAtRest;  // in setting 2 the lever's arms hide the resting link almost wholly
+  double riseDeg;   // the link's line at cam position 3, above the horizontal
   // How the bridge carries the link's upper end from rest to cam position 3: the distance in
   // pixels (0 where no figure is set) and the direction, degrees above the rightward horizontal.
   double swing;
@@ -103,16 +105,21 @@ constexpr double kTipTolerance = 3;
 constexpr double kSwingTolerance = 3;
 constexpr double kSwingDirectionToleranceDeg = 15;
 constexpr double kBallRadius = 6;  // pixels: the link's end is a ball this big
-// Setting 0: left and a little down, close to the valve's axis. At the link's 33 deg its rigid
-// length lets the end move no further than about 19.5 px: the valve's 23.4 px opening and that
-// tilt fix it, so this is the figure held here rather than the 24 px the bridge's swing would
-// suggest. Setting 1: up and to the left, almost square to the valve's axis. Setting 2: straight
-// up.
-constexpr LinkCase kLinks[] = {{0, 33, 19.5, 180}, {1, 50, 26, 120}, {2, 55, 0, 90}};
+constexpr int kLinkShows = 60;     // pixels of its blue, enough to read its line
+// Setting 0: left and a little down, close to the valve's axis. The linkage moves in the plane
+// square to the cam shaft, where the link's picture grows from about 45 to 51 px as it tilts from
+// 26 to 33 deg; with the valve's 23.4 px opening that puts its end about 19.5 px from rest. The
+// tilt, which the eye reads first, is held, and so this figure rather than the 24 px a link of
+// unchanging picture length would give. Setting 1: up and to the left, almost square to the
+// valve's axis. Setting 2: straight up.
+constexpr LinkCase kLinks[] = {
+    {0, true, 33, 19.5, 180}, {1, true, 50, 26, 120}, {2, false, 55, 0, 90}};
 
 bool IsLinkBlue(int x, int, const Rgb& c) {
   return x >= 250 && c[2] > c[0] + 50 && c[1] > c[0] + 25 && c[2] >= c[1] - 5;
 }
+
+void PrintTo(const LinkCase& c, std::ostream* out) { *out << "lift " << c.lift; }
 
 class LinkTilt : public testing::TestWithParam<LinkCase> {};
 
@@ -124,12 +131,15 @@ TEST_P(LinkTilt, InLineWithTheStemAtRestAndTiltedAtTheWidestSwing) {
   };
   const DecodedFrame& rest = CommittedFrame(want.lift * kPositions);
   const Blob atRest = Select(rest, {0, 0, rest.width - 1, rest.height - 1}, IsLinkBlue);
-  if (atRest.count > 60) {  // in setting 2 the lever's arms hide it almost wholly
+  if (want.seenAtRest) {
+    EXPECT_GT(atRest.count, kLinkShows) << "the link hardly shows at rest";
+  }
+  if (atRest.count > kLinkShows) {
     EXPECT_NEAR(rise(atRest), kLinkRestRiseDeg, kLinkToleranceDeg);
   }
   const DecodedFrame& swung = CommittedFrame(want.lift * kPositions + 3);
   const Blob link = Select(swung, {0, 0, swung.width - 1, swung.height - 1}, IsLinkBlue);
-  ASSERT_GT(link.count, 60) << "the link hardly shows";
+  ASSERT_GT(link.count, kLinkShows) << "the link hardly shows";
   EXPECT_NEAR(rise(link), want.riseDeg, kLinkToleranceDeg);
 }
 
