@@ -106,14 +106,11 @@ constexpr double kSwingTolerance = 3;
 constexpr double kSwingDirectionToleranceDeg = 15;
 constexpr double kBallRadius = 6;  // pixels: the link's end is a ball this big
 constexpr int kLinkShows = 60;     // pixels of its blue, enough to read its line
-// Setting 0: left and a little down, close to the valve's axis. The linkage moves in the plane
-// square to the cam shaft, where the link's picture grows from about 45 to 51 px as it tilts from
-// 26 to 33 deg; with the valve's 23.4 px opening that puts its end about 19.5 px from rest. The
-// tilt, which the eye reads first, is held, and so this figure rather than the 24 px a link of
-// unchanging picture length would give. Setting 1: up and to the left, almost square to the
-// valve's axis. Setting 2: straight up.
+// Setting 0: left and a little down, close to the valve's axis, along which the hinged foot of
+// the link carries it. Setting 1: up and to the left, almost square to the valve's axis.
+// Setting 2: straight up.
 constexpr LinkCase kLinks[] = {
-    {0, true, 33, 19.5, 180}, {1, true, 50, 26, 120}, {2, false, 55, 0, 90}};
+    {0, true, 33, 24, 200}, {1, true, 50, 26, 120}, {2, false, 55, 0, 90}};
 
 bool IsLinkBlue(int x, int, const Rgb& c) {
   return x >= 250 && c[2] > c[0] + 50 && c[1] > c[0] + 25 && c[2] >= c[1] - 5;

@@ -33,7 +33,7 @@ constexpr Finish kOliveGold{156.0, 136.0, 57.0, 0.50, 0.56, 0.0, 1.0, 0.0, 0.0};
 constexpr Finish kCopper{235.0, 177.0, 112.0, 0.60, 0.24, 3.0, 12.0, 28.0, 130.0};
 constexpr Finish kRoseCopper{211.0, 173.0, 164.0, 0.60, 0.45, 85.0, 30.0, 0.0, 0.0};
 constexpr Finish kCamFace{177.0, 167.0, 167.0, 0.60, 0.40, 0.0, 1.0, 0.0, 0.0};
-constexpr Finish kCamSide{156.0, 143.0, 147.0, 0.25, 0.76, 14.0, 10.0, 0.0, 0.0};
+constexpr Finish kCamSide{156.0, 143.0, 147.0, 0.25, 0.76, 7.0, 10.0, 0.0, 0.0};
 constexpr Finish kKeyway{100.0, 92.0, 95.0, 0.30, 0.40, 0.0, 1.0, 0.0, 0.0};  // in shadow
 
 template <typename T, typename... Args>
