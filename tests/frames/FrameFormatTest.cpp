@@ -1,7 +1,10 @@
-// Every committed frame is one baseline JFIF file of the one header layout the viewer expects.
+// Every committed frame is one baseline JFIF file of the one header layout the viewer expects,
+// and the set stays small: each frame's size within a band, each lift setting's frames near their
+// own range, and the 36 together under half a megabyte.
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -12,6 +15,20 @@ namespace quillmont::frametest {
 namespace {
 
 constexpr int kFrames = 36;
+constexpr int kPositions = 12;
+
+// File sizes in bytes.
+constexpr std::size_t kSmallestFrame = 12'900, kLargestFrame = 14'600;
+constexpr std::size_t kSetBelow = 500'000;
+constexpr std::size_t kSetTotal = 496'116, kSetTotalTolerance = 1'500;
+struct SizeRange {
+  std::size_t low, high;
+};
+// Each lift setting's own range. The pictures' content puts the frames near their range, not all
+// inside it: setting 0's widest openings a little above, setting 1 a little below, setting 2 up
+// to 300 bytes above.
+constexpr SizeRange kSettingSizes[3] = {{14'122, 14'570}, {13'809, 14'245}, {12'938, 13'216}};
+constexpr std::size_t kSettingSizeReach = 300;
 
 struct Segment {
   std::uint8_t marker;
@@ -96,6 +113,34 @@ INSTANTIATE_TEST_SUITE_P(Committed, FrameFormat, testing::Range(0, kFrames),
                          [](const testing::TestParamInfo<int>& p) {
                            return "Frame" + std::to_string(p.param);
                          });
+
+TEST_P(FrameFormat, SizeWithinTheBand) {
+  const std::size_t size = CommittedFrame(GetParam()).bytes.size();
+  EXPECT_GE(size, kSmallestFrame);
+  EXPECT_LE(size, kLargestFrame);
+  const SizeRange& range = kSettingSizes[GetParam() / kPositions];
+  EXPECT_GE(size + kSettingSizeReach, range.low);
+  EXPECT_LE(size, range.high + kSettingSizeReach);
+}
+
+std::size_t SettingBytes(int lift) {
+  std::size_t total = 0;
+  for (int p = 0; p < kPositions; ++p) total += CommittedFrame(lift * kPositions + p).bytes.size();
+  return total;
+}
+
+TEST(FrameSet, UnderHalfAMegabyte) {
+  const std::size_t total = SettingBytes(0) + SettingBytes(1) + SettingBytes(2);
+  EXPECT_LT(total, kSetBelow);
+  EXPECT_LE(total, kSetTotal + kSetTotalTolerance);
+  EXPECT_GE(total + kSetTotalTolerance, kSetTotal);
+}
+
+// Setting 0's frames take the most bytes, setting 2's the fewest.
+TEST(FrameSet, LowerSettingsTakeFewerBytes) {
+  EXPECT_GT(SettingBytes(0), SettingBytes(1));
+  EXPECT_GT(SettingBytes(1), SettingBytes(2));
+}
 
 }  // namespace
 }  // namespace quillmont::frametest

@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -20,11 +22,6 @@ constexpr int kSameLevel = 12;       // the compression may move a pixel this fa
 constexpr int kMcu = 16;             // a change reaches this far in the compressed picture
 constexpr int kCamFromColumn = 360;  // the cam never shows further left
 
-bool IsCamGrey(const Rgb& c) {
-  return std::max({c[0], c[1], c[2]}) >= 30 && std::abs(c[0] - c[1]) <= 20 &&
-         std::abs(c[1] - c[2]) <= 12;
-}
-
 // Where the cam shows in any frame of a setting, widened by the compression's reach.
 std::vector<bool> CamZone(int lift) {
   std::vector<bool> cam(512 * 384, false), zone(512 * 384, false);
@@ -32,7 +29,7 @@ std::vector<bool> CamZone(int lift) {
     const DecodedFrame& f = CommittedFrame(lift * kPositions + p);
     for (int y = 0; y < f.height; ++y) {
       for (int x = kCamFromColumn; x < f.width; ++x) {
-        if (IsCamGrey(f.At(x, y))) cam[static_cast<std::size_t>(y * 512 + x)] = true;
+        if (IsCamGrey(x, y, f.At(x, y))) cam[static_cast<std::size_t>(y * 512 + x)] = true;
       }
     }
   }
@@ -94,15 +91,32 @@ TEST(RestingFrames, LiftSettingLeavesTheValveWhereItIs) {
 
 struct LinkCase {
   int lift;
-  double riseDeg;  // the link's line at cam position 3, above the horizontal
+  bool seenAtRest;  // in setting 2 the lever's arms hide the resting link almost wholly
+  double riseDeg;   // the link's line at cam position 3, above the horizontal
+  // How the bridge carries the link's upper end from rest to cam position 3: the distance in
+  // pixels (0 where no figure is set) and the direction, degrees above the rightward horizontal.
+  double swing;
+  double swingDirectionDeg;
 };
 constexpr double kLinkRestRiseDeg = 26;  // in line with the stem
 constexpr double kLinkToleranceDeg = 4;
-constexpr LinkCase kLinks[] = {{0, 33}, {1, 50}, {2, 55}};
+constexpr double kTipRestX = 377, kTipRestY = 145;  // the link's tip at rest, every setting
+constexpr double kTipTolerance = 3;
+constexpr double kSwingTolerance = 3;
+constexpr double kSwingDirectionToleranceDeg = 15;
+constexpr double kBallRadius = 6;  // pixels: the link's end is a ball this big
+constexpr int kLinkShows = 60;     // pixels of its blue, enough to read its line
+// Setting 0: left and a little down, close to the valve's axis, along which the hinged foot of
+// the link carries it. Setting 1: up and to the left, almost square to the valve's axis.
+// Setting 2: straight up.
+constexpr LinkCase kLinks[] = {
+    {0, true, 33, 24, 200}, {1, true, 50, 26, 120}, {2, false, 55, 0, 90}};
 
 bool IsLinkBlue(int x, int, const Rgb& c) {
   return x >= 250 && c[2] > c[0] + 50 && c[1] > c[0] + 25 && c[2] >= c[1] - 5;
 }
+
+void PrintTo(const LinkCase& c, std::ostream* out) { *out << "lift " << c.lift; }
 
 class LinkTilt : public testing::TestWithParam<LinkCase> {};
 
@@ -114,13 +128,62 @@ TEST_P(LinkTilt, InLineWithTheStemAtRestAndTiltedAtTheWidestSwing) {
   };
   const DecodedFrame& rest = CommittedFrame(want.lift * kPositions);
   const Blob atRest = Select(rest, {0, 0, rest.width - 1, rest.height - 1}, IsLinkBlue);
-  if (atRest.count > 60) {  // in setting 2 the lever's arms hide it almost wholly
+  if (want.seenAtRest) {
+    EXPECT_GT(atRest.count, kLinkShows) << "the link hardly shows at rest";
+  }
+  if (atRest.count > kLinkShows) {
     EXPECT_NEAR(rise(atRest), kLinkRestRiseDeg, kLinkToleranceDeg);
   }
   const DecodedFrame& swung = CommittedFrame(want.lift * kPositions + 3);
   const Blob link = Select(swung, {0, 0, swung.width - 1, swung.height - 1}, IsLinkBlue);
-  ASSERT_GT(link.count, 60) << "the link hardly shows";
+  ASSERT_GT(link.count, kLinkShows) << "the link hardly shows";
   EXPECT_NEAR(rise(link), want.riseDeg, kLinkToleranceDeg);
+}
+
+// The link's upper end, seen where its ball's centre is: the blue pixels farthest along the link's
+// own line, moved back along it by the ball's radius, so that the ball's turn as the link tilts
+// does not count as a move.
+struct Point {
+  double x, y;
+};
+Point LinkUpperBall(const DecodedFrame& f) {
+  const Blob link = Select(f, {0, 0, f.width - 1, f.height - 1}, IsLinkBlue);
+  const double along = (link.minorRiseDeg + 90) * std::numbers::pi / 180;  // the long axis
+  double ux = std::cos(along), uy = -std::sin(along);
+  if (ux < 0) {
+    ux = -ux;
+    uy = -uy;
+  }
+  double far = -1e30;
+  for (int y = 0; y < f.height; ++y) {
+    for (int x = 0; x < f.width; ++x) {
+      if (IsLinkBlue(x, y, f.At(x, y))) far = std::max(far, x * ux + y * uy);
+    }
+  }
+  constexpr double kEnd = 1.5;  // pixels at the very end averaged into its place
+  const Blob end = Select(f, {0, 0, f.width - 1, f.height - 1}, [&](int x, int y, const Rgb& c) {
+    return IsLinkBlue(x, y, c) && x * ux + y * uy > far - kEnd;
+  });
+  return {end.cx - kBallRadius * ux, end.cy - kBallRadius * uy};
+}
+
+TEST_P(LinkTilt, TipRestsInPlaceAndTheBridgeCarriesItAtTheWidestSwing) {
+  const LinkCase& want = GetParam();
+  const DecodedFrame& rest = CommittedFrame(want.lift * kPositions);
+  const Point atRest = LinkUpperBall(rest);
+  const double alongX = std::cos(kLinkRestRiseDeg * std::numbers::pi / 180);
+  const double alongY = -std::sin(kLinkRestRiseDeg * std::numbers::pi / 180);
+  EXPECT_NEAR(atRest.x + kBallRadius * alongX, kTipRestX, kTipTolerance);
+  EXPECT_NEAR(atRest.y + kBallRadius * alongY, kTipRestY, kTipTolerance);
+  const Point swung = LinkUpperBall(CommittedFrame(want.lift * kPositions + 3));
+  const double dx = swung.x - atRest.x, dy = swung.y - atRest.y;
+  if (want.swing > 0) {
+    EXPECT_NEAR(std::hypot(dx, dy), want.swing, kSwingTolerance);
+  }
+  double direction = std::atan2(-dy, dx) * 180 / std::numbers::pi;
+  if (direction < want.swingDirectionDeg - 180) direction += 360;
+  EXPECT_NEAR(direction, want.swingDirectionDeg, kSwingDirectionToleranceDeg)
+      << "moved (" << dx << ", " << dy << ")";
 }
 
 INSTANTIATE_TEST_SUITE_P(Committed, LinkTilt, testing::ValuesIn(kLinks),

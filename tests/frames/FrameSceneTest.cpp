@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -61,18 +62,22 @@ constexpr NotchCase kNotches[kPositions] = {
 
 struct ControlCase {
   int lift;
-  int topRow;        // first row the member reaches
-  double leanDeg;    // its block's long axis, right of vertical
-  int edgeFirstRow;  // a stretch of the block's left edge that nothing passes in front of
+  int topRow;      // first row the member reaches
+  double leanDeg;  // its block's long axis, right of vertical
+  // A stretch of the edge between the block's lit left face and its front face, which runs along
+  // the block's long axis and which nothing passes in front of, and a red level between the two
+  // faces' colours.
+  int edgeFirstRow;
   int edgeLastRow;
   int edgeFromColumn;
+  int litLevel;
 };
 constexpr int kTopRowTolerance = 3;
 constexpr double kLeanToleranceDeg = 2;
 constexpr ControlCase kControl[3] = {
-    {0, 19, 9, 32, 72, 230},
-    {1, 20, 25, 33, 65, 230},
-    {2, 38, 41, 49, 69, 230},
+    {0, 19, 9, 24, 72, 230, 131},
+    {1, 20, 25, 32, 64, 230, 131},
+    {2, 38, 41, 52, 76, 230, 120},
 };
 
 std::string Name(int k) { return "Frame" + std::to_string(k); }
@@ -199,8 +204,17 @@ TEST_P(LiftSetting, ControlMemberTopRowAndLeanInEveryFrame) {
       if (hits >= 3) top = y;
     }
     EXPECT_NEAR(top, want.topRow, kTopRowTolerance) << "cam position " << p;
+    // The front face's first pixel after a few of the lit face's, row by row.
+    const auto frontAfterLit = [&f, lit = want.litLevel](int x, int y, const Rgb& c) {
+      if (!IsOliveGold(x, y, c) || c[0] >= lit || x < 3) return false;
+      for (int k = 1; k <= 3; ++k) {
+        const Rgb left = f.At(x - k, y);
+        if (!IsOliveGold(x - k, y, left) || left[0] < lit) return false;
+      }
+      return true;
+    };
     EXPECT_NEAR(
-        LeftEdgeLeanDeg(f, want.edgeFirstRow, want.edgeLastRow, want.edgeFromColumn, IsOliveGold),
+        LeftEdgeLeanDeg(f, want.edgeFirstRow, want.edgeLastRow, want.edgeFromColumn, frontAfterLit),
         want.leanDeg, kLeanToleranceDeg)
         << "cam position " << p;
   }
@@ -214,6 +228,45 @@ TEST_P(LiftSetting, CamEndFaceOutline) {
   EXPECT_NEAR(outline.bottom - outline.top + 1, kCamFaceHeight, kCamFaceSizeTolerance);
   EXPECT_NEAR(outline.right, kCamFaceRightmost, kCamFaceSizeTolerance);
 }
+
+// The lever's and the crescent's copper and nothing else's: not the control member's olive, and
+// with the copper's share of blue, more than the member's shadowed grooves and less than the seat
+// ring's rose.
+bool IsLeverCopper(int x, int y, const Rgb& c) {
+  return IsCopper(x, y, c) && !IsOliveGold(x, y, c) && 10 * c[2] >= 3 * c[0] &&
+         100 * c[2] < 66 * c[0];
+}
+
+// Where the parts stand in frame 0: the box of the regions of each part's colour, edges held
+// within a few pixels.
+struct SpanCase {
+  const char* name;
+  bool (*colour)(int, int, const Rgb&);
+  Rect span;
+};
+constexpr int kSpanTolerance = 6;
+constexpr int kSpanRegionPixels = 20;  // smaller regions of the colour are compression tints
+const SpanCase kSpans[] = {
+    {"ControlMember", IsOliveGold, {286, 19, 400, 279}},
+    {"LeverAndCrescent", IsLeverCopper, {305, 89, 431, 271}},
+};
+void PrintTo(const SpanCase& c, std::ostream* out) { *out << c.name; }
+
+class FrameZeroSpan : public testing::TestWithParam<SpanCase> {};
+
+TEST_P(FrameZeroSpan, CoversItsPlaceInTheScene) {
+  const DecodedFrame& f = CommittedFrame(0);
+  const Blob part =
+      SelectRegions(f, {0, 0, f.width - 1, f.height - 1}, GetParam().colour, kSpanRegionPixels);
+  const Rect& want = GetParam().span;
+  EXPECT_NEAR(part.left, want.left, kSpanTolerance);
+  EXPECT_NEAR(part.top, want.top, kSpanTolerance);
+  EXPECT_NEAR(part.right, want.right, kSpanTolerance);
+  EXPECT_NEAR(part.bottom, want.bottom, kSpanTolerance);
+}
+
+INSTANTIATE_TEST_SUITE_P(Committed, FrameZeroSpan, testing::ValuesIn(kSpans),
+                         [](const testing::TestParamInfo<SpanCase>& p) { return p.param.name; });
 
 INSTANTIATE_TEST_SUITE_P(Committed, LiftSetting, testing::ValuesIn(kControl),
                          [](const testing::TestParamInfo<ControlCase>& p) {

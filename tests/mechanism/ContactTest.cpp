@@ -79,8 +79,7 @@ CamTouch NearestCamPoint(const render::Poses& p) {
 Contact CamOnCrescent(const render::Poses& p) {
   const CamTouch touch = NearestCamPoint(p);
   const render::Vec2 at = touch.fromArc;
-  return {touch.gap, at.y > kCrescentBottom - kCrescentOuterCentre.y &&
-                         at.y < kCrescentTop - kCrescentOuterCentre.y && at.x > 0};
+  return {touch.gap, render::dim::OnCrescentArc(std::atan2(at.y, at.x))};
 }
 
 // The crescent's pin in the carrier's slot, in the lever's frame: the slot is exactly the pin's

@@ -21,8 +21,8 @@ Profile CamDiscOutline() {
   return p;
 }
 
-double ArcClearance(const Profile& outline, Vec2 centre, double radius, double fromAngle,
-                    double toAngle) {
+double ArcClearance(const Profile& outline, Vec2 centre, double radius,
+                    bool (*onArc)(double angle)) {
   constexpr double kStep = 0.05;  // mm between the points tried along each edge
   double best = 1e30;
   for (const auto& e : outline.edges) {
@@ -31,7 +31,7 @@ double ArcClearance(const Profile& outline, Vec2 centre, double radius, double f
     for (int i = 0; i <= steps; ++i) {
       const Vec2 q = e.p0 + d * (static_cast<double>(i) / steps);
       const double angle = std::atan2(q.y - centre.y, q.x - centre.x);
-      if (angle < fromAngle || angle > toAngle) continue;
+      if (!onArc(angle)) continue;
       best = std::min(best, std::hypot(q.x - centre.x, q.y - centre.y) - radius);
     }
   }

@@ -9,10 +9,10 @@ namespace quillmont::render {
 // touches from the same outline.
 Profile CamDiscOutline();
 
-// How far a circular arc (centre, radius, from one angle to another, counter-clockwise) stands
-// clear of a closed outline outside it: negative when they overlap. Only the outline's points that
-// lie in the arc's sector count, so the arc's ends may pass beside the outline.
-double ArcClearance(const Profile& outline, Vec2 centre, double radius, double fromAngle,
-                    double toAngle);
+// How far a circular arc (centre, radius, and the directions from the centre that it covers)
+// stands clear of a closed outline outside it: negative when they overlap. Only the outline's
+// points that lie in the arc's sector count, so the arc's ends may pass beside the outline.
+double ArcClearance(const Profile& outline, Vec2 centre, double radius,
+                    bool (*onArc)(double angle));
 
 }  // namespace quillmont::render

@@ -10,6 +10,7 @@ struct Finish {
   double specular;          // strength of the lamp's mirror highlight, 0..255
   double shininess;         // highlight tightness
   double grain;             // half-spread of the grain in levels; 0 for a smooth finish
+  double glint;             // what a rare grain adds where the lamp falls full on it, levels
 };
 
 }  // namespace quillmont::render

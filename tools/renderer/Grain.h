@@ -30,4 +30,10 @@ inline double GrainAt(std::uint64_t seed, Vec3 local, double cell) {
   return 2 * Uniform(seed, key(local.x), key(local.y), key(local.z)) - 1;
 }
 
+// Whether this point lies in one of the rare cells that catch the lamp: a share of the cells,
+// fixed to the part like the grain itself.
+inline bool GlintAt(std::uint64_t seed, Vec3 local, double cell, double share) {
+  return GrainAt(seed ^ 0x9E3779B97F4A7C15ULL, local, cell) < 2 * share - 1;
+}
+
 }  // namespace quillmont::render

@@ -1,6 +1,7 @@
 #include "tools/renderer/Mechanism.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 
@@ -15,15 +16,19 @@ using namespace dim;
 constexpr Vec3 kWorldZ{0, 0, 1};
 constexpr Vec3 kWorldY{0, 1, 0};
 constexpr double kCamStep = 30 * kDegree;  // twelve positions make one turn
-// The crescent is turned toward the cam from here, in steps small beside any turn that would carry
-// its arc across the nose, until it first touches. No pose turns it anywhere near so far.
+// The crescent is turned toward the cam from here (turned as in setting 0, plus this), in steps
+// small beside any turn that would carry its arc across the nose, until it first touches. No pose
+// turns it anywhere near so far.
 constexpr double kCrescentTiltFrom = 60 * kDegree;
 constexpr double kCrescentTiltStep = 1 * kDegree;
 constexpr double kCrescentTiltTo = -120 * kDegree;
 constexpr double kLeverSwingLimit = 45 * kDegree;  // the swing never comes near this
+constexpr double kLinkTurnStep = 0.5 * kDegree;     // small beside any turn between two roots
 constexpr double kQuarterTurn = 90 * kDegree;
-constexpr double kLockedSwing =
-    27;  // deg at the widest opening of setting 2: the link then rises about 55 deg
+// The lever's swing in setting 2, deg by cam position: widest at position 3, where the link then
+// rises about 55 deg, and small enough at 4 that the nose, turned on toward 12 o'clock, still
+// reaches the crescent.
+constexpr std::array<double, kCamPositions> kPassingSwing = {0, 4, 19, 27, 12, 3, 0, 0, 0, 0, 0, 0};
 
 // The root of f between a and b, where f changes sign, by bisection: the same steps every run, so
 // a pose is reproducible to the last bit.
@@ -57,7 +62,7 @@ Profile NoseOnly(Profile outline) {
 Mechanism::Mechanism(const Camera& camera)
     : valveAxis_(camera.ValveAxis()),
       axisPixelsPerMm_(camera.AxisPixelsPerMm()),
-      linkTipAtRest_(valveAxis_ * kLinkTipAtRest),
+      linkTipAtRest_(valveAxis_ * kLinkTipAtRest + kWorldY * kLinkRaise),
       noseOutline_(NoseOnly(CamDiscOutline())) {}
 
 double Mechanism::CamTurn(int camPosition) { return -kCamStep * camPosition; }
@@ -84,36 +89,68 @@ Pose Mechanism::LeverAtRest(int lift) const {
   return pointing * render::Pose::Rotation(kWorldZ, -off);
 }
 
-// The lever swung about its boss until the link's upper ball, where it rested on the bridge,
-// stands one link length from the lower ball. In setting 2 the lever lies along the link with its
-// boss beside the link's foot, a little above the valve's axis, so the way the cam turns the lever
-// carries the ball away from the foot (1.1 mm at 27 deg): no swing opens the valve, and none
-// follows from the opening. The cam's swing is taken as it comes, scaled with the opening, and the
-// ball slides along the bridge's face instead.
-Pose Mechanism::LeverMeetingLink(int lift, int camPosition, const render::Pose& rest,
-                                 Vec3 linkFoot) const {
-  const Vec3 contact = rest.UnApply(linkTipAtRest_);
-  const auto swung = [&](double angle) { return rest * Pose::Rotation(kWorldZ, angle); };
-  const auto excess = [&](double angle) {
-    return Length(swung(angle).Apply(contact) - linkFoot) - kLinkLength;
-  };
-  if (std::fabs(excess(0)) < 1e-12) return rest;
-  // The cam always drives the lever the same way round: counter-clockwise about world z, which
-  // takes the bridge toward the valve in setting 0 and straight up in setting 2.
-  if (excess(kLeverSwingLimit) < 0) return swung(Bisect(excess, 0, kLeverSwingLimit));
-  const double widest = kValveOpening[lift][3];
-  return swung(kLockedSwing * kDegree * kValveOpening[lift][camPosition] / widest);
+// The link's lower end is hinged in the collar on a pin square to the link and as near the cam
+// shaft's direction as that allows, so the link swings in one plane through the valve's axis. The
+// valve's axis leans a little out of the lever's plane, so the upper ball slides across the bridge's
+// face as the valve opens. Where the link stands turned by angle from its resting line:
+Vec3 Mechanism::LinkAlong(double angle) const {
+  const Vec3 across = Normalize(Cross(kWorldZ, valveAxis_));
+  return valveAxis_ * std::cos(angle) + across * std::sin(angle);
 }
 
-// The upper ball's centre: on the line along the bridge's face, one link length from the lower
-// ball, the nearer such point to where it rested. Where the lever met the link it is that point.
+// The turn of the link, nearest its resting line, at which f changes sign; stepped outward from
+// the resting line so that the nearer root is found before any further one.
+double Mechanism::NearestTurn(const std::function<double(double)>& f) const {
+  if (std::fabs(f(0)) < 1e-12) return 0;
+  for (double step = kLinkTurnStep; step <= kLeverSwingLimit; step += kLinkTurnStep) {
+    for (const double sign : {1.0, -1.0}) {
+      const double a = sign * (step - kLinkTurnStep), b = sign * step;
+      if ((f(a) > 0) != (f(b) > 0)) return Bisect(f, a, b);
+    }
+  }
+  return 0;
+}
+
+// The lever swung about its boss until its bridge, where the link's upper ball rested, stands over
+// the ball on the link's hinged swing. In setting 2 the lever lies along the link with its boss
+// beside the link's foot, a little above the valve's axis, so the way the cam turns the lever
+// carries the ball away from the foot: no swing opens the valve, and none follows from the
+// opening. There the lever swings as the nose passes the crescent, by a table that rises and falls
+// with the pass, and the ball slides along the bridge's face instead.
+Pose Mechanism::LeverMeetingLink(int camPosition, const render::Pose& rest, Vec3 linkFoot) const {
+  const Vec3 boss = rest.offset;
+  const double reach = std::hypot(linkTipAtRest_.x - boss.x, linkTipAtRest_.y - boss.y);
+  const auto tipAt = [&](double turn) { return linkFoot + LinkAlong(turn) * kLinkLength; };
+  const auto excess = [&](double turn) {
+    const Vec3 tip = tipAt(turn);
+    return std::hypot(tip.x - boss.x, tip.y - boss.y) - reach;
+  };
+  const auto swung = [&](double angle) { return rest * Pose::Rotation(kWorldZ, angle); };
+  if (std::fabs(excess(0)) < 1e-12) return rest;
+  const double turn = NearestTurn(excess);
+  if (std::fabs(excess(turn)) < 1e-9) {
+    // The cam always drives the lever the same way round: counter-clockwise about world z, which
+    // takes the bridge toward the valve in setting 0 and straight up in setting 2.
+    const Vec3 tip = tipAt(turn);
+    const double from = std::atan2(linkTipAtRest_.y - boss.y, linkTipAtRest_.x - boss.x);
+    const double to = std::atan2(tip.y - boss.y, tip.x - boss.x);
+    const double angle = std::remainder(to - from, 2 * kPi);
+    if (angle >= 0 && angle < kLeverSwingLimit) return swung(angle);
+  }
+  return swung(kPassingSwing[static_cast<std::size_t>(camPosition)] * kDegree);
+}
+
+// The upper ball's centre: on the link's hinged swing, one link length from the lower ball, where
+// the line along the bridge's face passes over it, nearest its resting place. Where the lever met
+// the link it is that point.
 Vec3 Mechanism::LinkTip(const render::Pose& lever, const render::Pose& rest, Vec3 linkFoot) const {
   const Vec3 contact = rest.UnApply(linkTipAtRest_);
   const Vec3 along = FaceLine();
-  const Vec3 fromFoot = contact - lever.UnApply(linkFoot);
-  const double b = Dot(along, fromFoot);
-  const double root = std::sqrt(b * b - Dot(fromFoot, fromFoot) + kLinkLength * kLinkLength);
-  return lever.Apply(contact + along * (b >= 0 ? root - b : -root - b));
+  const auto offLine = [&](double turn) {
+    const Vec3 tip = lever.UnApply(linkFoot + LinkAlong(turn) * kLinkLength) - contact;
+    return along.x * tip.y - along.y * tip.x;
+  };
+  return linkFoot + LinkAlong(NearestTurn(offLine)) * kLinkLength;
 }
 
 // The crescent's pin stands where the control member sets it along the carrier's slot; the
@@ -124,7 +161,6 @@ Pose Mechanism::CrescentOnPin(int lift, const render::Pose& lever, const render:
   const double along = kPinAlongSlot[static_cast<std::size_t>(lift)];
   const Vec3 pin{kSlotFrom.x + (kSlotTo.x - kSlotFrom.x) * along,
                  kSlotFrom.y + (kSlotTo.y - kSlotFrom.y) * along, 0};
-  const double from = CrescentArcAngle(kCrescentBottom), to = CrescentArcAngle(kCrescentTop);
   const auto onPin = [&](double tilt) {
     return render::Pose::Translation(pin) * render::Pose::Rotation(kWorldZ, tilt) *
            render::Pose::Translation({-kCrescentPin.x, -kCrescentPin.y, 0});
@@ -137,7 +173,7 @@ Pose Mechanism::CrescentOnPin(int lift, const render::Pose& lever, const render:
     const double toAxis =
         std::atan2(axis.y - kCrescentOuterCentre.y, axis.x - kCrescentOuterCentre.x);
     double onBase = 1e30;
-    if (toAxis >= from && toAxis <= to) {
+    if (OnCrescentArc(toAxis)) {
       onBase = std::hypot(axis.x - kCrescentOuterCentre.x, axis.y - kCrescentOuterCentre.y) -
                kCrescentOuterRadius - kBaseRadius;
     }
@@ -149,10 +185,14 @@ Pose Mechanism::CrescentOnPin(int lift, const render::Pose& lever, const render:
       e.p1 = {b.x, b.y};
     }
     return std::min(onBase,
-                    ArcClearance(seen, kCrescentOuterCentre, kCrescentOuterRadius, from, to));
+                    ArcClearance(seen, kCrescentOuterCentre, kCrescentOuterRadius, OnCrescentArc));
   };
-  double clear = kCrescentTiltFrom;
-  while (clear > kCrescentTiltTo && gap(clear - kCrescentTiltStep) > 0) clear -= kCrescentTiltStep;
+  // The crescent is drawn as it stands in the world in setting 0; undo the lever's own turn.
+  const double leverTurn = std::atan2(lever.col[0].y, lever.col[0].x);
+  double clear = kCrescentTiltFrom - leverTurn;
+  while (clear > kCrescentTiltTo - leverTurn && gap(clear - kCrescentTiltStep) > 0) {
+    clear -= kCrescentTiltStep;
+  }
   return onPin(Bisect(gap, clear - kCrescentTiltStep, clear));
 }
 
@@ -164,9 +204,9 @@ Poses Mechanism::Pose(int lift, int camPosition) const {
   p[kSeatRing] = render::Pose::Frame({0, 0, 0}, valveAxis_, kWorldY);
 
   p[kControlMember] = ControlFrame(lift);
-  const Vec3 linkFoot = valveAxis_ * (kLinkFoot - opening);
+  const Vec3 linkFoot = valveAxis_ * (kLinkFoot - opening) + kWorldY * kLinkRaise;
   const render::Pose rest = LeverAtRest(lift);
-  p[kLever] = LeverMeetingLink(lift, camPosition, rest, linkFoot);
+  p[kLever] = LeverMeetingLink(camPosition, rest, linkFoot);
   const Vec3 linkTip = LinkTip(p[kLever], rest, linkFoot);
   p[kLink] = render::Pose::Frame(linkFoot, linkTip - linkFoot, kWorldY);
 

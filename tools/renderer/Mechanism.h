@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 
 #include "tools/renderer/Camera.h"
 #include "tools/renderer/Model.h"
@@ -38,8 +39,9 @@ class Mechanism {
  private:
   render::Pose ControlFrame(int lift) const;
   render::Pose LeverAtRest(int lift) const;
-  render::Pose LeverMeetingLink(int lift, int camPosition, const render::Pose& rest,
-                                Vec3 linkFoot) const;
+  render::Pose LeverMeetingLink(int camPosition, const render::Pose& rest, Vec3 linkFoot) const;
+  Vec3 LinkAlong(double angle) const;
+  double NearestTurn(const std::function<double(double)>& f) const;
   Vec3 LinkTip(const render::Pose& lever, const render::Pose& rest, Vec3 linkFoot) const;
   render::Pose CrescentOnPin(int lift, const render::Pose& lever, const render::Pose& cam) const;
 

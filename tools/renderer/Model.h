@@ -26,7 +26,7 @@ enum PartId : int {
 struct Part {
   const char* name = "";
   std::vector<std::unique_ptr<Solid>> solids;
-  std::array<Finish, 2> finishes{};  // by a surface's number
+  std::array<Finish, 3> finishes{};  // by a surface's number
   Bounds bounds;                     // in the part's own frame
 };
 

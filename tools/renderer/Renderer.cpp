@@ -1,6 +1,7 @@
 #include "tools/renderer/Renderer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -16,7 +17,10 @@ constexpr Vec3 kLampInView{-0.6, 0.35, 0.72};
 // near the valve axis) mirror it along their upper side. The main lamp, coming from nearly along
 // that axis, cannot.
 constexpr Vec3 kGlintInView{0.26, 0.77, -0.59};
-constexpr double kGrainCell = 0.22;  // mm: a little under a pixel, so single grains show
+// The copper's grain: cells of 0.5 mm, two pixels across, so single grains show and the
+// compression keeps them; a few of the cells, in the highlights, go near white.
+constexpr double kGrainCell = 0.5;  // mm
+constexpr double kGlintShare = 0.010;
 
 }  // namespace
 
@@ -27,8 +31,8 @@ Renderer::Renderer(const Model& model, const Camera& camera, std::uint64_t seed)
   glintHalfway_ = Normalize(Normalize(camera_.FromView(kGlintInView)) + camera_.Toward());
 }
 
-bool Renderer::Trace(const Ray& ray, const Placed* const* candidates, int count,
-                     double rgb[3]) const {
+int Renderer::Trace(const Ray& ray, const Placed* const* candidates, int count,
+                    double rgb[3]) const {
   double nearest = 1e30;
   const Placed* hitPart = nullptr;
   HitRecord best;
@@ -45,22 +49,27 @@ bool Renderer::Trace(const Ray& ray, const Placed* const* candidates, int count,
       }
     }
   }
-  if (hitPart == nullptr) return false;
+  if (hitPart == nullptr) return -1;
   const Finish& f = hitPart->part->finishes[static_cast<std::size_t>(best.surface)];
   const Vec3 n = hitPart->pose.Rotate(best.normal);
   const double diffuse = std::max(0.0, Dot(n, toLamp_));
   const double gloss = f.specular * (std::pow(std::max(0.0, Dot(n, halfway_)), f.shininess) +
                                      std::pow(std::max(0.0, Dot(n, glintHalfway_)), f.shininess));
   const double light = f.ambient + f.diffuse * diffuse;
-  const double grain = f.grain > 0 ? f.grain * GrainAt(seed_, best.point, kGrainCell) : 0.0;
+  double grain = 0;
+  if (f.grain > 0) {
+    grain = f.grain * GrainAt(seed_, best.point, kGrainCell);
+    if (GlintAt(seed_, best.point, kGrainCell, kGlintShare)) grain += f.glint * diffuse;
+  }
   rgb[0] += f.red * light + gloss + grain;
   rgb[1] += f.green * light + gloss + grain;
   rgb[2] += f.blue * light + gloss + grain;
-  return true;
+  return hitPart->id;
 }
 
-RgbImage Renderer::Render(const Poses& poses) const {
+RgbImage Renderer::Render(const Poses& poses, std::vector<int>* parts) const {
   RgbImage image(camera_.width, camera_.height);
+  if (parts != nullptr) parts->assign(image.pixels.size() / 3, -1);
   std::vector<Placed> placed;
   for (int id = 0; id < kPartCount; ++id) {
     const Part& part = model_[static_cast<std::size_t>(id)];
@@ -73,7 +82,7 @@ RgbImage Renderer::Render(const Poses& poses) const {
       top = std::min(top, q.y);
       bottom = std::max(bottom, q.y);
     }
-    placed.push_back({&part, pose, static_cast<int>(std::floor(left)) - 1,
+    placed.push_back({id, &part, pose, static_cast<int>(std::floor(left)) - 1,
                       static_cast<int>(std::floor(top)) - 1, static_cast<int>(std::ceil(right)) + 1,
                       static_cast<int>(std::ceil(bottom)) + 1});
   }
@@ -89,6 +98,7 @@ RgbImage Renderer::Render(const Poses& poses) const {
       }
       if (candidates.empty()) continue;  // black background
       double rgb[3] = {0, 0, 0};
+      std::array<int, kPartCount + 1> hits{};  // samples per part, the background last
       // Stratified samples, jittered by pixel and sample only, so a pixel whose scene does not
       // change between frames comes out the same in both.
       for (int s = 0; s < side * side; ++s) {
@@ -102,8 +112,14 @@ RgbImage Renderer::Render(const Poses& poses) const {
         const int cellRow = s / side;
         const double column = x - 0.5 + (cellColumn + jx) / side;
         const double row = y - 0.5 + (cellRow + jy) / side;
-        Trace(camera_.RayThrough(column, row), candidates.data(),
-              static_cast<int>(candidates.size()), rgb);
+        const int id = Trace(camera_.RayThrough(column, row), candidates.data(),
+                             static_cast<int>(candidates.size()), rgb);
+        ++hits[static_cast<std::size_t>(id < 0 ? kPartCount : id)];
+      }
+      if (parts != nullptr) {
+        const auto most = std::max_element(hits.begin(), hits.end()) - hits.begin();
+        (*parts)[static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) +
+                 static_cast<std::size_t>(x)] = most == kPartCount ? -1 : static_cast<int>(most);
       }
       std::uint8_t* out = image.At(x, y);
       for (int c = 0; c < 3; ++c) {

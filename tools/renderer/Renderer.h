@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "frameformat/RgbImage.h"
 #include "tools/renderer/Camera.h"
@@ -19,15 +20,19 @@ class Renderer {
  public:
   Renderer(const Model& model, const Camera& camera, std::uint64_t seed);
 
-  RgbImage Render(const Poses& poses) const;
+  // With parts given, also tells which part each pixel shows: the one most of its samples meet,
+  // or -1 for the background.
+  RgbImage Render(const Poses& poses, std::vector<int>* parts = nullptr) const;
 
  private:
   struct Placed {
+    int id;
     const Part* part;
     Pose pose;
     int left, top, right, bottom;  // pixels the part can cover
   };
-  bool Trace(const Ray& ray, const Placed* const* candidates, int count, double rgb[3]) const;
+  // Adds the shade of what the ray meets to rgb; returns the part it meets, -1 for none.
+  int Trace(const Ray& ray, const Placed* const* candidates, int count, double rgb[3]) const;
 
   const Model& model_;
   const Camera& camera_;
