@@ -114,7 +114,7 @@ TEST_P(DrivingContact, HoldsInEveryPose) {
   const PairCase& pair = GetParam();
   for (int lift = 0; lift < kLiftSettings; ++lift) {
     for (int position = 0; position < kCamPositions; ++position) {
-      const Contact c = pair.measure(TheScene().mechanism.Pose(lift, position));
+      const Contact c = pair.measure(TheScene().mechanism.PosesAt(lift, position));
       EXPECT_LE(std::fabs(c.gap), kGapTolerance)
           << "lift " << lift << " position " << position << ": gap " << c.gap << " mm";
       EXPECT_TRUE(c.onTheSurface) << "lift " << lift << " position " << position;
@@ -141,9 +141,9 @@ TEST_P(LiftSetting, CrescentRestsOnTheBaseCircleAtOneTiltAndTheNoseTurnsIt) {
   constexpr double kSameTilt = 1e-6;               // rad: the same pose, up to rounding
   constexpr double kPushed = 1 * render::kDegree;  // the smallest push shows as a visible turn
   constexpr double kOnBase = 0.01;  // mm: the base circle is drawn with chords this close to it
-  const double rest = CrescentTurnOnLever(TheScene().mechanism.Pose(lift, 0));
+  const double rest = CrescentTurnOnLever(TheScene().mechanism.PosesAt(lift, 0));
   for (int position = 0; position < kCamPositions; ++position) {
-    const render::Poses poses = TheScene().mechanism.Pose(lift, position);
+    const render::Poses poses = TheScene().mechanism.PosesAt(lift, position);
     const double turn = CrescentTurnOnLever(poses);
     const double touchRadius = NearestCamPoint(poses).fromCamAxis;
     if (position >= 1 && position <= 5) {

@@ -232,8 +232,8 @@ Model BuildModel() {
     keyway.push_back(Make<Box>(Vec3{kKeywayInner, -kKeywayWidth / 2, kShaftEnd - kKeywayDepth},
                                Vec3{kShaftRadius + 1, kKeywayWidth / 2, kShaftEnd + 1}, 2));
     m[kCam].solids.push_back(std::make_unique<Difference>(
-        Make<Cylinder>(kShaftRadius, kDiscFrontZ - 1, kShaftEnd, 0, 1), std::move(keyway)));
-    m[kCam].solids.push_back(Make<Prism>(CamDiscOutline(), kDiscBackZ, kDiscFrontZ, 0, 1));
+        Make<Cylinder>(kShaftRadius, kCamDiscFrontZ - 1, kShaftEnd, 0, 1), std::move(keyway)));
+    m[kCam].solids.push_back(Make<Prism>(CamDiscOutline(), kCamDiscBackZ, kCamDiscFrontZ, 0, 1));
   }
 
   for (auto& part : m) Finalise(part);
