@@ -1,15 +1,18 @@
-// The driving contacts hold in every one of the 36 poses: the link's lower ball sits on the stem's
-// end and its upper ball bears on the lever's bridge face, the cam's outline bears on the
-// crescent's convex arc, the crescent's pin rides in the lever's slot, each within a stated gap and
-// never pressed in, and each touching point lies on the part of the surface that exists. At rest
-// the crescent keeps one tilt per setting.
+// The driving contacts hold in every one of the 36 poses, on the faces the frames draw: the
+// link's lower ball sits on the stem's end and its upper ball bears on the lever's bridge face,
+// the cam's disc bears on the crescent, and the crescent's pin rides in the lever's slot touching
+// both its walls. Each gap is measured by rays cast at the model's own solids, so a drawn part
+// moved off its contact fails here even while the mechanism's numbers still agree with one
+// another. At rest the crescent keeps one tilt per setting.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "tests/mechanism/Scene.h"
 #include "tools/renderer/CamProfile.h"
@@ -21,32 +24,132 @@ namespace {
 using namespace render::dim;
 using render::kCamPositions;
 using render::kLiftSettings;
+using render::Pose;
+using render::Ray;
+using render::Vec3;
 
 constexpr double kGapTolerance = 0.05;  // mm: a fifth of a pixel in the frames
-constexpr double kFaceBelow = 4.0;      // the bridge face runs this far below the reach
-constexpr double kFaceAbove = 5.0;      // and this far above, up to the arch
+constexpr double kFar = std::numeric_limits<double>::infinity();
+constexpr Vec3 kWorldZ{0, 0, 1};
 
-struct Contact {
-  double gap;         // mm between the surfaces, negative when pressed in
-  bool onTheSurface;  // the touching point lies on the part of the surface that exists
+struct Stretch {
+  double from, to;
 };
 
-// The lower ball on the flat end of the stem, inside the collar.
-Contact LowerBallOnStemEnd(const render::Poses& p) {
-  const render::Vec3 ball = p[render::kLink].Apply({0, 0, 0});
-  const render::Vec3 local = p[render::kStem].UnApply(ball);
-  return {local.z - kStemEnd - kLinkRadius, std::hypot(local.x, local.y) < kStemRadius};
+// The stretches of a world ray inside a posed part, as its solids draw them, merged and in order.
+std::vector<Stretch> Inside(render::PartId id, const render::Poses& poses, const Ray& ray) {
+  const Pose& pose = poses[static_cast<std::size_t>(id)];
+  const Ray local{pose.UnApply(ray.origin), pose.UnRotate(ray.dir)};
+  std::vector<Stretch> all;
+  for (const auto& solid : TheScene().model[static_cast<std::size_t>(id)].solids) {
+    render::SpanList spans;
+    solid->Spans(local, spans);
+    for (int i = 0; i < spans.Count(); ++i) all.push_back({spans[i].in.t, spans[i].out.t});
+  }
+  std::sort(all.begin(), all.end(), [](Stretch a, Stretch b) { return a.from < b.from; });
+  std::vector<Stretch> merged;
+  for (const Stretch& s : all) {
+    if (!merged.empty() && s.from <= merged.back().to) {
+      merged.back().to = std::max(merged.back().to, s.to);
+    } else {
+      merged.push_back(s);
+    }
+  }
+  return merged;
 }
 
-// The upper ball against the bridge's leaning face, in the lever's frame.
-Contact UpperBallOnBridge(const render::Poses& p) {
-  const render::Vec3 ball = p[render::kLever].UnApply(p[render::kLink].Apply({0, 0, kLinkLength}));
-  const double lean = kBridgeFaceLean * render::kDegree;
-  const double intoFace = ball.x * std::cos(lean) + (ball.y - kBridgeReach) * std::sin(lean);
-  const double along = -ball.x * std::sin(lean) + (ball.y - kBridgeReach) * std::cos(lean);
-  const bool onFace = along > -kFaceBelow && along < kFaceAbove &&
-                      ball.z > kFrontArm + kArmThickness && ball.z < kBackArm;
-  return {-intoFace, onFace};
+// How far a ray from a vantage point runs from leaving part `from` to entering part `to`:
+// negative where the two overlap, infinite where it meets `to` without crossing `from` first.
+double GapAlong(render::PartId from, render::PartId to, const render::Poses& poses,
+                const Ray& ray) {
+  double enter = kFar;
+  for (const Stretch& s : Inside(to, poses, ray)) {
+    if (s.to > 0) {
+      enter = s.from;
+      break;
+    }
+  }
+  double leave = -kFar;
+  for (const Stretch& s : Inside(from, poses, ray)) {
+    if (s.from < enter && s.to >= 0) leave = std::max(leave, s.to);
+  }
+  return enter == kFar || leave == -kFar ? kFar : enter - leave;
+}
+
+// The directions of a fan round `centre`: turned up to `across` either way about `axis` (square
+// to the centre) and up to `tilt` either way out of that plane, in steps of `step`; radians.
+std::vector<Vec3> Fan(Vec3 centre, Vec3 axis, double across, double tilt, double step) {
+  const Vec3 outward = render::Normalize(render::Cross(centre, axis));
+  std::vector<Vec3> fan;
+  for (double a = -across; a <= across + 1e-12; a += step) {
+    for (double b = -tilt; b <= tilt + 1e-12; b += step) {
+      fan.push_back(
+          (Pose::Rotation(outward, b) * Pose::Rotation(axis, a)).Rotate(render::Normalize(centre)));
+    }
+  }
+  return fan;
+}
+
+// The smallest gap from `from` to `to` over a fan of rays from the vantage point. Where the two
+// touch, the ray through the touching point leaves one and enters the other there: the gap is 0.
+struct Probe {
+  double gap;
+  Vec3 direction;  // the ray that found it
+};
+
+Probe SmallestGap(render::PartId from, render::PartId to, const render::Poses& poses, Vec3 vantage,
+                  const std::vector<Vec3>& fan) {
+  Probe best{kFar, {}};
+  for (const Vec3& d : fan) {
+    const double gap = GapAlong(from, to, poses, {vantage, d});
+    if (gap < best.gap) best = {gap, d};
+  }
+  return best;
+}
+
+// A direction square to d, which lies near the plane the linkage moves in.
+Vec3 Square(Vec3 d) { return render::Normalize(render::Cross(d, kWorldZ)); }
+
+constexpr double kBallCone = 20 * render::kDegree;  // wider than any lean of the face it meets
+
+// The lower ball on the flat end of the stem, inside the collar: rays from its centre toward the
+// head.
+double LowerBallOnStemEnd(const render::Poses& p) {
+  const Vec3 toHead = p[render::kStem].Rotate({0, 0, -1});
+  return SmallestGap(render::kLink, render::kStem, p, p[render::kLink].Apply({0, 0, 0}),
+                     Fan(toHead, Square(toHead), kBallCone, kBallCone, 1 * render::kDegree))
+      .gap;
+}
+
+// The upper ball against the bridge's leaning face: rays from its centre round the lever's x,
+// toward which the face looks.
+double UpperBallOnBridge(const render::Poses& p) {
+  const Vec3 toFace = p[render::kLever].Rotate({1, 0, 0});
+  return SmallestGap(render::kLink, render::kLever, p, p[render::kLink].Apply({0, 0, kLinkLength}),
+                     Fan(toFace, Square(toFace), kBallCone, kBallCone, 1 * render::kDegree))
+      .gap;
+}
+
+// The cam's disc against the crescent: rays in the crescent's mid plane, all the way round from
+// the centre of its convex arc, cross the crescent before they reach the cam.
+double CamOnCrescent(const render::Poses& p) {
+  const Vec3 vantage = p[render::kCrescent].Apply(
+      {kCrescentOuterCentre.x, kCrescentOuterCentre.y, (kCrescentFront + kCrescentBack) / 2});
+  return SmallestGap(render::kCrescent, render::kCam, p, vantage,
+                     Fan({1, 0, 0}, kWorldZ, render::kPi, 0, 0.1 * render::kDegree))
+      .gap;
+}
+
+// The crescent's pin in the carrier's slot, which is exactly the pin's width: rays all the way
+// round from the pin's centre, at mid depth of the groove, find one wall touching; the other must
+// touch straight across from it.
+double PinInSlot(const render::Poses& p) {
+  const Vec3 vantage =
+      p[render::kCrescent].Apply({kCrescentPin.x, kCrescentPin.y, kCarrierBack - kSlotDepth / 2});
+  const Probe near = SmallestGap(render::kCrescent, render::kLever, p, vantage,
+                                 Fan({1, 0, 0}, kWorldZ, render::kPi, 0, 0.25 * render::kDegree));
+  const double across = GapAlong(render::kCrescent, render::kLever, p, {vantage, -near.direction});
+  return std::fabs(near.gap) > std::fabs(across) ? near.gap : across;
 }
 
 // The cam disc's outline against the crescent's convex arc, in the crescent's frame: the point of
@@ -76,28 +179,9 @@ CamTouch NearestCamPoint(const render::Poses& p) {
   return touch;
 }
 
-Contact CamOnCrescent(const render::Poses& p) {
-  const CamTouch touch = NearestCamPoint(p);
-  const render::Vec2 at = touch.fromArc;
-  return {touch.gap, render::dim::OnCrescentArc(std::atan2(at.y, at.x))};
-}
-
-// The crescent's pin in the carrier's slot, in the lever's frame: the slot is exactly the pin's
-// width, so the pin's centre must lie on the slot's middle line, between its rounded ends.
-Contact PinInSlot(const render::Poses& p) {
-  const render::Vec3 pin =
-      p[render::kLever].UnApply(p[render::kCrescent].Apply({kCrescentPin.x, kCrescentPin.y, 0}));
-  const render::Vec2 run = kSlotTo - kSlotFrom;
-  const double length = std::hypot(run.x, run.y);
-  const render::Vec2 u = run * (1 / length), q{pin.x - kSlotFrom.x, pin.y - kSlotFrom.y};
-  const double along = q.x * u.x + q.y * u.y;
-  const double across = q.x * u.y - q.y * u.x;
-  return {-std::fabs(across), along > -kSlotOverrun && along < length + kSlotOverrun};
-}
-
 struct PairCase {
   const char* name;
-  Contact (*measure)(const render::Poses&);
+  double (*gap)(const render::Poses&);  // mm between the drawn faces, negative when pressed in
 };
 void PrintTo(const PairCase& pair, std::ostream* out) { *out << pair.name; }
 
@@ -114,10 +198,9 @@ TEST_P(DrivingContact, HoldsInEveryPose) {
   const PairCase& pair = GetParam();
   for (int lift = 0; lift < kLiftSettings; ++lift) {
     for (int position = 0; position < kCamPositions; ++position) {
-      const Contact c = pair.measure(TheScene().mechanism.Pose(lift, position));
-      EXPECT_LE(std::fabs(c.gap), kGapTolerance)
-          << "lift " << lift << " position " << position << ": gap " << c.gap << " mm";
-      EXPECT_TRUE(c.onTheSurface) << "lift " << lift << " position " << position;
+      const double gap = pair.gap(TheScene().mechanism.PosesAt(lift, position));
+      EXPECT_LE(std::fabs(gap), kGapTolerance)
+          << "lift " << lift << " position " << position << ": gap " << gap << " mm";
     }
   }
 }
@@ -141,9 +224,9 @@ TEST_P(LiftSetting, CrescentRestsOnTheBaseCircleAtOneTiltAndTheNoseTurnsIt) {
   constexpr double kSameTilt = 1e-6;               // rad: the same pose, up to rounding
   constexpr double kPushed = 1 * render::kDegree;  // the smallest push shows as a visible turn
   constexpr double kOnBase = 0.01;  // mm: the base circle is drawn with chords this close to it
-  const double rest = CrescentTurnOnLever(TheScene().mechanism.Pose(lift, 0));
+  const double rest = CrescentTurnOnLever(TheScene().mechanism.PosesAt(lift, 0));
   for (int position = 0; position < kCamPositions; ++position) {
-    const render::Poses poses = TheScene().mechanism.Pose(lift, position);
+    const render::Poses poses = TheScene().mechanism.PosesAt(lift, position);
     const double turn = CrescentTurnOnLever(poses);
     const double touchRadius = NearestCamPoint(poses).fromCamAxis;
     if (position >= 1 && position <= 5) {

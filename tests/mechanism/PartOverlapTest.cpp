@@ -30,7 +30,7 @@ class EveryPose : public testing::TestWithParam<int> {};
 TEST_P(EveryPose, NoTwoPartsShareMoreThanASkin) {
   const int frame = GetParam();
   const Scene& scene = TheScene();
-  const render::Poses poses = scene.mechanism.Pose(frame / kCamPositions, frame % kCamPositions);
+  const render::Poses poses = scene.mechanism.PosesAt(frame / kCamPositions, frame % kCamPositions);
   double worst = 0;
   std::string worstPair = "none";
   for (int i = 0; i < kPartCount; ++i) {

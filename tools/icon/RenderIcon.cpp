@@ -38,7 +38,7 @@ QImage RenderTile(int size) {
   camera.originRow = (frameCamera.originRow - kCropTop) * scale;
 
   const Renderer renderer(model, camera, kGrainSeed);
-  const quillmont::RgbImage rendered = renderer.Render(mechanism.Pose(0, 0));
+  const quillmont::RgbImage rendered = renderer.Render(mechanism.PosesAt(0, 0));
   QImage tile(size, size, QImage::Format_ARGB32);
   tile.fill(Qt::transparent);
   QImage picture(rendered.pixels.data(), size, size, qsizetype{size} * 3, QImage::Format_RGB888);

@@ -7,7 +7,7 @@ namespace quillmont::render {
 // An axis-aligned block in its own frame; posed blocks come from the part's transform.
 class Box : public Solid {
  public:
-  Box(Vec3 lo, Vec3 hi, int surface = 0) : lo_(lo), hi_(hi), surface_(surface) {}
+  Box(Vec3 lo, Vec3 hi, Surface surface = Surface::kSide) : lo_(lo), hi_(hi), surface_(surface) {}
 
   void Spans(const Ray& ray, SpanList& out) const override {
     const double o[3] = {ray.origin.x, ray.origin.y, ray.origin.z};
@@ -37,7 +37,7 @@ class Box : public Solid {
     return {axis == 0 ? sign : 0.0, axis == 1 ? sign : 0.0, axis == 2 ? sign : 0.0};
   }
   Vec3 lo_, hi_;
-  int surface_;
+  Surface surface_;
 };
 
 }  // namespace quillmont::render

@@ -8,13 +8,13 @@ namespace {
 constexpr double kStandOff = 1000;  // mm in front of the origin: further than any part reaches
 }
 
-void Camera::Initialize() {
+Camera::Camera() {
   // Both axes in camera space (x right, y up, z toward the viewer), from their picture angles.
-  const Vec3 valve{std::sin(valveAxisToSight) * std::cos(valveAxisRise),
-                   std::sin(valveAxisToSight) * std::sin(valveAxisRise),
-                   -std::cos(valveAxisToSight)};
-  const Vec3 cam{std::sin(camAxisToSight) * std::cos(camAxisFall),
-                 -std::sin(camAxisToSight) * std::sin(camAxisFall), std::cos(camAxisToSight)};
+  const Vec3 valve{std::sin(kValveAxisToSight) * std::cos(kValveAxisRise),
+                   std::sin(kValveAxisToSight) * std::sin(kValveAxisRise),
+                   -std::cos(kValveAxisToSight)};
+  const Vec3 cam{std::sin(kCamAxisToSight) * std::cos(kCamAxisFall),
+                 -std::sin(kCamAxisToSight) * std::sin(kCamAxisFall), std::cos(kCamAxisToSight)};
   // The world axes in camera space; the camera's axes in world space are the transpose.
   const Vec3 z = cam;
   const Vec3 x = Normalize(valve - z * Dot(valve, z));

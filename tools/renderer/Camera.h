@@ -20,6 +20,10 @@ namespace quillmont::render {
 // The world frame is the mechanism's: z along the cam shaft (toward its end face), x the valve
 // axis' direction in the plane the linkage moves in, y = z cross x (upward). The valve axis leans
 // out of that plane by the small angle ValveLean().
+//
+// The view's directions follow from those angles alone and are worked out on construction. What
+// stays open to change is the picture: its size, scale, origin and sampling, which are read where
+// they are used, so a copy made for another picture (the icon) needs nothing else.
 class Camera {
  public:
   int width = 512;  // picture size, pixels
@@ -29,17 +33,9 @@ class Camera {
   // [i - 0.5, i + 0.5) x [j - 0.5, j + 0.5), so a shape's mean pixel index is its centre.
   double originColumn = 89.5;
   double originRow = 288.5;
-  double valveAxisToSight = 36 * kDegree;  // face ellipse 110 / 136 = cos 36
-  double valveAxisRise = 26 * kDegree;     // the stem's picture rises 26 deg
-  double camAxisToSight = 63 * kDegree;    // end face ellipse 50 / 110 = cos 63
-  double camAxisFall = 9 * kDegree;        // the notch path leans 9 deg
-  int samplesPerSide = 4;                  // 4 x 4 samples per pixel, so every edge is smooth
+  int samplesPerSide = 4;  // 4 x 4 samples per pixel, so every edge is smooth
 
-  Camera() { Initialize(); }
-
-  // Derives the view from the angles above; call after changing any of them. The picture size,
-  // scale and origin are read as they stand.
-  void Initialize();
+  Camera();
 
   // The ray through a picture point, starting well in front of the whole scene.
   Ray RayThrough(double column, double row) const;
@@ -51,9 +47,14 @@ class Camera {
   // The valve axis in the world frame, from the seated head toward the collar.
   Vec3 ValveAxis() const { return valveAxis_; }
   // How long a millimetre along the valve axis shows, pixels.
-  double AxisPixelsPerMm() const { return pixelsPerMm * std::sin(valveAxisToSight); }
+  double AxisPixelsPerMm() const { return pixelsPerMm * std::sin(kValveAxisToSight); }
 
  private:
+  static constexpr double kValveAxisToSight = 36 * kDegree;  // face ellipse 110 / 136 = cos 36
+  static constexpr double kValveAxisRise = 26 * kDegree;     // the stem's picture rises 26 deg
+  static constexpr double kCamAxisToSight = 63 * kDegree;    // end face ellipse 50 / 110 = cos 63
+  static constexpr double kCamAxisFall = 9 * kDegree;        // the notch path leans 9 deg
+
   Vec3 right_, up_, toward_;
   Vec3 valveAxis_;
 };

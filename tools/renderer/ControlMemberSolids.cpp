@@ -60,7 +60,7 @@ constexpr Vec3 kUnderside{0, -0.94, -0.34};
 
 // The left face passes through the back of the disc, whose face centre is on the pivot line.
 Vec3 DiscBackCentre() {
-  return Vec3{0, 0, kDiscFaceZ} - FaceNormal(kLeftFaceTurn) * kDiscThickness;
+  return Vec3{0, 0, kNotchedDiscFaceZ} - FaceNormal(kLeftFaceTurn) * kNotchedDiscThickness;
 }
 
 std::vector<Plane> BlockTop() {
@@ -163,18 +163,18 @@ Profile NotchedDiscOutline() {
   constexpr int kNotches = 6;
   constexpr double kNotchHalfWidth = 1.6;
   constexpr double kNotchDepth = 2.5;
-  const double half = std::asin(kNotchHalfWidth / kDiscRadius);
+  const double half = std::asin(kNotchHalfWidth / kNotchedDiscRadius);
   Profile p;
   for (int k = 0; k < kNotches; ++k) {
     const double centre = 2 * kPi * k / kNotches + kPi / kNotches;
     const Vec2 dir = Polar(1, centre), side{-dir.y, dir.x};
-    const double inner = kDiscRadius - kNotchDepth;
-    const Vec2 a = dir * (kDiscRadius * std::cos(half)) - side * kNotchHalfWidth;
-    if (k == 0) p.MoveTo(Polar(kDiscRadius, centre - 2 * kPi / kNotches + half));
+    const double inner = kNotchedDiscRadius - kNotchDepth;
+    const Vec2 a = dir * (kNotchedDiscRadius * std::cos(half)) - side * kNotchHalfWidth;
+    if (k == 0) p.MoveTo(Polar(kNotchedDiscRadius, centre - 2 * kPi / kNotches + half));
     p.Arc({0, 0}, 2 * kPi / kNotches - 2 * half, kArcSegments / 4)
-        .LineTo(a + (dir * (inner - kDiscRadius * std::cos(half))))
+        .LineTo(a + (dir * (inner - kNotchedDiscRadius * std::cos(half))))
         .LineTo(dir * inner + side * kNotchHalfWidth)
-        .LineTo(dir * (kDiscRadius * std::cos(half)) + side * kNotchHalfWidth);
+        .LineTo(dir * (kNotchedDiscRadius * std::cos(half)) + side * kNotchHalfWidth);
   }
   return p;
 }
@@ -191,7 +191,7 @@ std::vector<std::unique_ptr<Solid>> ControlMemberSolids() {
   solids.push_back(ControlFootBar());
   // The notched disc stands on the left face, its face square to the face's normal.
   solids.push_back(Make<Posed>(Pose::Frame(DiscBackCentre(), FaceNormal(kLeftFaceTurn), {0, 1, 0}),
-                               Make<Prism>(NotchedDiscOutline(), 0.0, kDiscThickness)));
+                               Make<Prism>(NotchedDiscOutline(), 0.0, kNotchedDiscThickness)));
   return solids;
 }
 

@@ -9,8 +9,9 @@ namespace quillmont::render {
 // A solid round bar along local z from z0 to z1. Tubes are a cylinder minus a narrower one.
 class Cylinder : public Solid {
  public:
-  Cylinder(double radius, double z0, double z1, int sideSurface = 0, int capSurface = 0)
-      : r_(radius), z0_(z0), z1_(z1), side_(sideSurface), cap_(capSurface) {}
+  Cylinder(double radius, double z0, double z1, Surface side = Surface::kSide,
+           Surface ends = Surface::kSide)
+      : r_(radius), z0_(z0), z1_(z1), side_(side), cap_(ends) {}
 
   void Spans(const Ray& ray, SpanList& out) const override {
     double zt0, zt1;
@@ -46,7 +47,7 @@ class Cylinder : public Solid {
  private:
   Vec3 Radial(Vec3 p) const { return Vec3{p.x, p.y, 0} / r_; }
   double r_, z0_, z1_;
-  int side_, cap_;
+  Surface side_, cap_;
 };
 
 }  // namespace quillmont::render

@@ -52,9 +52,10 @@ constexpr double kValveOpening[3][12] = {
 constexpr Vec2 kControlPivot = {138.12, 0.04};
 constexpr std::array<double, 3> kControlTilt = {19.7, 50.5, 72.6};
 constexpr Vec2 kBossInControl = {-10.18, -28.71};  // the lever's boss in the member's cradle
-constexpr double kDiscFaceZ = -11.5;               // the disc's face stands on the pivot line here
-constexpr double kDiscRadius = 8.0;
-constexpr double kDiscThickness = 1.0;
+// The notched disc on the member's left face: its face stands on the pivot line here.
+constexpr double kNotchedDiscFaceZ = -11.5;
+constexpr double kNotchedDiscRadius = 8.0;
+constexpr double kNotchedDiscThickness = 1.0;
 // The block's left face, which carries the disc, and its front face are turned from the member's
 // -x toward +z by these angles: as the member turns, each meets the light at its own angle, so
 // the faces change shade from one setting to the next.
@@ -128,9 +129,9 @@ constexpr double kBaseRadius = 15.0;
 // about 70 deg either side of the tip, so the crescent is pushed from cam position 1 to 5.
 constexpr double kNoseCentre = 12.2;
 constexpr double kNoseRadius = 10.8;
-constexpr double kDiscFrontZ = 5.0;
-// The disc runs from behind the crescent it drives to the shaft's start.
-constexpr double kDiscBackZ = -2.0;
+constexpr double kCamDiscFrontZ = 5.0;
+// The cam disc runs from behind the crescent it drives to the shaft's start.
+constexpr double kCamDiscBackZ = -2.0;
 constexpr double kKeywayAtRest =
     30.6;  // world angle of the keyway at cam position 0: about 1 o'clock
 

@@ -81,12 +81,12 @@ Pose Mechanism::ControlFrame(int lift) const {
 Pose Mechanism::LeverAtRest(int lift) const {
   const Vec3 boss = ControlFrame(lift).Apply({kBossInControl.x, kBossInControl.y, 0});
   const Vec3 toTip{linkTipAtRest_.x - boss.x, linkTipAtRest_.y - boss.y, 0};
-  const render::Pose pointing = render::Pose::Frame(boss, kWorldZ, Cross(toTip, kWorldZ));
+  const Pose pointing = Pose::Frame(boss, kWorldZ, Cross(toTip, kWorldZ));
   // The line passes kBridgeReach * sin(lean) from the boss; at the ball's distance from the boss it
   // stands this far round from the lever's axis.
   const double lean = kBridgeFaceLean * kDegree;
   const double off = std::acos(kBridgeReach * std::sin(lean) / Length(toTip)) + lean - kQuarterTurn;
-  return pointing * render::Pose::Rotation(kWorldZ, -off);
+  return pointing * Pose::Rotation(kWorldZ, -off);
 }
 
 // The link's lower end is hinged in the collar on a pin square to the link and as near the cam
@@ -117,7 +117,7 @@ double Mechanism::NearestTurn(const std::function<double(double)>& f) const {
 // carries the ball away from the foot: no swing opens the valve, and none follows from the
 // opening. There the lever swings as the nose passes the crescent, by a table that rises and falls
 // with the pass, and the ball slides along the bridge's face instead.
-Pose Mechanism::LeverMeetingLink(int camPosition, const render::Pose& rest, Vec3 linkFoot) const {
+Pose Mechanism::LeverMeetingLink(int camPosition, const Pose& rest, Vec3 linkFoot) const {
   const Vec3 boss = rest.offset;
   const double reach = std::hypot(linkTipAtRest_.x - boss.x, linkTipAtRest_.y - boss.y);
   const auto tipAt = [&](double turn) { return linkFoot + LinkAlong(turn) * kLinkLength; };
@@ -143,7 +143,7 @@ Pose Mechanism::LeverMeetingLink(int camPosition, const render::Pose& rest, Vec3
 // The upper ball's centre: on the link's hinged swing, one link length from the lower ball, where
 // the line along the bridge's face passes over it, nearest its resting place. Where the lever met
 // the link it is that point.
-Vec3 Mechanism::LinkTip(const render::Pose& lever, const render::Pose& rest, Vec3 linkFoot) const {
+Vec3 Mechanism::LinkTip(const Pose& lever, const Pose& rest, Vec3 linkFoot) const {
   const Vec3 contact = rest.UnApply(linkTipAtRest_);
   const Vec3 along = FaceLine();
   const auto offLine = [&](double turn) {
@@ -157,18 +157,18 @@ Vec3 Mechanism::LinkTip(const render::Pose& lever, const render::Pose& rest, Vec
 // crescent turns on it toward the cam until its convex arc rests on the cam's outline. Coming from
 // the side away from the cam, the first touch is the one: the arc on the base circle at rest, on
 // the nose while it passes.
-Pose Mechanism::CrescentOnPin(int lift, const render::Pose& lever, const render::Pose& cam) const {
+Pose Mechanism::CrescentOnPin(int lift, const Pose& lever, const Pose& cam) const {
   const double along = kPinAlongSlot[static_cast<std::size_t>(lift)];
   const Vec3 pin{kSlotFrom.x + (kSlotTo.x - kSlotFrom.x) * along,
                  kSlotFrom.y + (kSlotTo.y - kSlotFrom.y) * along, 0};
   const auto onPin = [&](double tilt) {
-    return render::Pose::Translation(pin) * render::Pose::Rotation(kWorldZ, tilt) *
-           render::Pose::Translation({-kCrescentPin.x, -kCrescentPin.y, 0});
+    return Pose::Translation(pin) * Pose::Rotation(kWorldZ, tilt) *
+           Pose::Translation({-kCrescentPin.x, -kCrescentPin.y, 0});
   };
   // The cam seen from the crescent's own frame, for a trial tilt: the base circle as a true circle,
   // so the crescent rests at one tilt whichever way the cam stands, and the nose by its outline.
   const auto gap = [&](double tilt) {
-    const render::Pose crescent = lever * onPin(tilt);
+    const Pose crescent = lever * onPin(tilt);
     const Vec3 axis = crescent.UnApply(cam.offset);
     const double toAxis =
         std::atan2(axis.y - kCrescentOuterCentre.y, axis.x - kCrescentOuterCentre.x);
@@ -196,22 +196,22 @@ Pose Mechanism::CrescentOnPin(int lift, const render::Pose& lever, const render:
   return onPin(Bisect(gap, clear - kCrescentTiltStep, clear));
 }
 
-Poses Mechanism::Pose(int lift, int camPosition) const {
+Poses Mechanism::PosesAt(int lift, int camPosition) const {
   Poses p;
   const double opening = ValveOpening(lift, camPosition);
-  const render::Pose valve = render::Pose::Frame(valveAxis_ * -opening, valveAxis_, kWorldY);
+  const Pose valve = Pose::Frame(valveAxis_ * -opening, valveAxis_, kWorldY);
   p[kHead] = p[kStem] = p[kCollar] = valve;
-  p[kSeatRing] = render::Pose::Frame({0, 0, 0}, valveAxis_, kWorldY);
+  p[kSeatRing] = Pose::Frame({0, 0, 0}, valveAxis_, kWorldY);
 
   p[kControlMember] = ControlFrame(lift);
   const Vec3 linkFoot = valveAxis_ * (kLinkFoot - opening) + kWorldY * kLinkRaise;
-  const render::Pose rest = LeverAtRest(lift);
+  const Pose rest = LeverAtRest(lift);
   p[kLever] = LeverMeetingLink(camPosition, rest, linkFoot);
   const Vec3 linkTip = LinkTip(p[kLever], rest, linkFoot);
-  p[kLink] = render::Pose::Frame(linkFoot, linkTip - linkFoot, kWorldY);
+  p[kLink] = Pose::Frame(linkFoot, linkTip - linkFoot, kWorldY);
 
-  p[kCam] = render::Pose::Translation({kCamAxis.x, kCamAxis.y, 0}) *
-            render::Pose::Rotation(kWorldZ, kKeywayAtRest * kDegree + CamTurn(camPosition));
+  p[kCam] = Pose::Translation({kCamAxis.x, kCamAxis.y, 0}) *
+            Pose::Rotation(kWorldZ, kKeywayAtRest * kDegree + CamTurn(camPosition));
   p[kCrescent] = p[kLever] * CrescentOnPin(lift, p[kLever], p[kCam]);
   return p;
 }

@@ -28,7 +28,7 @@ class Mechanism {
   // The valve's openings are set in pixels along its axis as this camera shows it.
   explicit Mechanism(const Camera& camera);
 
-  Poses Pose(int lift, int camPosition) const;
+  Poses PosesAt(int lift, int camPosition) const;
 
   // The cam's turn from its place at position 0, radians, right-handed about world z (a
   // clockwise turn in the picture is negative).
@@ -37,13 +37,13 @@ class Mechanism {
   double ValveOpening(int lift, int camPosition) const;
 
  private:
-  render::Pose ControlFrame(int lift) const;
-  render::Pose LeverAtRest(int lift) const;
-  render::Pose LeverMeetingLink(int camPosition, const render::Pose& rest, Vec3 linkFoot) const;
+  Pose ControlFrame(int lift) const;
+  Pose LeverAtRest(int lift) const;
+  Pose LeverMeetingLink(int camPosition, const Pose& rest, Vec3 linkFoot) const;
   Vec3 LinkAlong(double angle) const;
   double NearestTurn(const std::function<double(double)>& f) const;
-  Vec3 LinkTip(const render::Pose& lever, const render::Pose& rest, Vec3 linkFoot) const;
-  render::Pose CrescentOnPin(int lift, const render::Pose& lever, const render::Pose& cam) const;
+  Vec3 LinkTip(const Pose& lever, const Pose& rest, Vec3 linkFoot) const;
+  Pose CrescentOnPin(int lift, const Pose& lever, const Pose& cam) const;
 
   Vec3 valveAxis_;
   double axisPixelsPerMm_;

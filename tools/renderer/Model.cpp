@@ -41,8 +41,8 @@ std::unique_ptr<Solid> Make(Args&&... args) {
   return std::make_unique<T>(std::forward<Args>(args)...);
 }
 
-std::unique_ptr<Solid> Tube(double outer, double inner, double z0, double z1, int side = 0,
-                            int rim = 0) {
+std::unique_ptr<Solid> Tube(double outer, double inner, double z0, double z1,
+                            Surface side = Surface::kSide, Surface rim = Surface::kSide) {
   std::vector<std::unique_ptr<Solid>> bore;
   bore.push_back(Make<Cylinder>(inner, z0 - 1, z1 + 1, side, rim));
   return std::make_unique<Difference>(Make<Cylinder>(outer, z0, z1, side, rim), std::move(bore));
@@ -171,7 +171,8 @@ Model BuildModel() {
   // Valve parts, in the valve's frame: z along its axis from the head's face toward the collar.
   m[kHead].name = "head";
   m[kHead].finishes = {kValveSide, kValveFace};
-  m[kHead].solids.push_back(Make<Cylinder>(kHeadRadius, 0.0, kHeadThickness, 0, 1));
+  m[kHead].solids.push_back(
+      Make<Cylinder>(kHeadRadius, 0.0, kHeadThickness, Surface::kSide, Surface::kEndFace));
 
   m[kSeatRing].name = "seat ring";
   m[kSeatRing].finishes = {kRoseCopper, kRoseCopper};
@@ -183,7 +184,8 @@ Model BuildModel() {
 
   m[kCollar].name = "collar";
   m[kCollar].finishes = {kCollarTaupe, kCollarRim};
-  m[kCollar].solids.push_back(Tube(kCollarOuter, kCollarBore, kCollarStart, kCollarEnd, 0, 1));
+  m[kCollar].solids.push_back(
+      Tube(kCollarOuter, kCollarBore, kCollarStart, kCollarEnd, Surface::kSide, Surface::kEndFace));
 
   // The link in its own frame: z from its lower ball's centre to its upper one's.
   m[kLink].name = "link";
@@ -230,10 +232,14 @@ Model BuildModel() {
   {
     std::vector<std::unique_ptr<Solid>> keyway;
     keyway.push_back(Make<Box>(Vec3{kKeywayInner, -kKeywayWidth / 2, kShaftEnd - kKeywayDepth},
-                               Vec3{kShaftRadius + 1, kKeywayWidth / 2, kShaftEnd + 1}, 2));
-    m[kCam].solids.push_back(std::make_unique<Difference>(
-        Make<Cylinder>(kShaftRadius, kDiscFrontZ - 1, kShaftEnd, 0, 1), std::move(keyway)));
-    m[kCam].solids.push_back(Make<Prism>(CamDiscOutline(), kDiscBackZ, kDiscFrontZ, 0, 1));
+                               Vec3{kShaftRadius + 1, kKeywayWidth / 2, kShaftEnd + 1},
+                               Surface::kKeyway));
+    m[kCam].solids.push_back(
+        std::make_unique<Difference>(Make<Cylinder>(kShaftRadius, kCamDiscFrontZ - 1, kShaftEnd,
+                                                    Surface::kSide, Surface::kEndFace),
+                                     std::move(keyway)));
+    m[kCam].solids.push_back(Make<Prism>(CamDiscOutline(), kCamDiscBackZ, kCamDiscFrontZ,
+                                         Surface::kSide, Surface::kEndFace));
   }
 
   for (auto& part : m) Finalise(part);

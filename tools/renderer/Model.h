@@ -26,8 +26,8 @@ enum PartId : int {
 struct Part {
   const char* name = "";
   std::vector<std::unique_ptr<Solid>> solids;
-  std::array<Finish, 3> finishes{};  // by a surface's number
-  Bounds bounds;                     // in the part's own frame
+  std::array<Finish, kSurfaceCount> finishes{};  // by Surface
+  Bounds bounds;                                 // in the part's own frame
 };
 
 using Model = std::array<Part, kPartCount>;

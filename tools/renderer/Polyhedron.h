@@ -10,16 +10,16 @@
 namespace quillmont::render {
 
 // A convex solid: what lies on the inner side of every one of its planes. Each face is flat and
-// takes one surface number, so it shades as one flat colour: the control member's faces.
+// takes one surface, so it shades as one flat colour: the control member's faces.
 class Polyhedron : public Solid {
  public:
   struct Plane {
     Vec3 normal;    // unit, outward
     double offset;  // inside where Dot(normal, p) <= offset
-    int surface = 0;
+    Surface surface = Surface::kSide;
   };
   // The plane with this outward normal through the point.
-  static Plane Through(Vec3 point, Vec3 normal, int surface = 0) {
+  static Plane Through(Vec3 point, Vec3 normal, Surface surface = Surface::kSide) {
     const Vec3 n = Normalize(normal);
     return {n, Dot(n, point), surface};
   }
@@ -39,7 +39,7 @@ class Polyhedron : public Solid {
   }
 
   void Spans(const Ray& ray, SpanList& out) const override {
-    Boundary in{-1e30, {}, 0}, exit{1e30, {}, 0};
+    Boundary in{-1e30, {}, Surface::kSide}, exit{1e30, {}, Surface::kSide};
     for (const Plane& p : planes_) {
       const double along = Dot(p.normal, ray.dir);
       const double gap = p.offset - Dot(p.normal, ray.origin);

@@ -11,11 +11,12 @@
 namespace quillmont::render {
 
 // A flat outline swept along local z from z0 to z1: the fork, the crescent, the block, the cam
-// disc. The outline's sides take `side`, the two flat faces `cap`.
+// disc. The outline's sides take `side`, the two flat faces `ends`.
 class Prism : public Solid {
  public:
-  Prism(Profile profile, double z0, double z1, int side = 0, int cap = 0)
-      : edges_(std::move(profile.Close().edges)), z0_(z0), z1_(z1), side_(side), cap_(cap) {
+  Prism(Profile profile, double z0, double z1, Surface side = Surface::kSide,
+        Surface ends = Surface::kSide)
+      : edges_(std::move(profile.Close().edges)), z0_(z0), z1_(z1), side_(side), cap_(ends) {
     for (const auto& e : edges_) {
       bounds_.Add({e.p0.x, e.p0.y, z0_});
       bounds_.Add({e.p0.x, e.p0.y, z1_});
@@ -73,7 +74,7 @@ class Prism : public Solid {
 
   std::vector<ProfileEdge> edges_;
   double z0_, z1_;
-  int side_, cap_;
+  Surface side_, cap_;
   Bounds bounds_;
 };
 

@@ -108,7 +108,7 @@ int main(int argc, char** argv) {
     for (int i = next++; i < count; i = next++) {
       const int k = wanted[static_cast<std::size_t>(i)];
       std::vector<int> parts;
-      const auto image = renderer.Render(mechanism.Pose(k / kCamPositions, k % kCamPositions),
+      const auto image = renderer.Render(mechanism.PosesAt(k / kCamPositions, k % kCamPositions),
                                          profile ? &parts : nullptr);
       const auto bytes = quillmont::tools::EncodeFrameJpeg(image);
       if (profile) {

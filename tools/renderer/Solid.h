@@ -2,17 +2,24 @@
 
 #include <array>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 
 #include "tools/renderer/Ray.h"
 
 namespace quillmont::render {
 
-// Where a ray crosses a solid's surface. The normal points out of the solid; surface names which
-// of its part's finishes the face carries (a cam's end faces differ from its sides).
+// Which of its part's finishes a face carries: the round or outlined sides, the flat end faces
+// (the head's face, the cam's faces, the collar's rim), and the floor and walls of the cam's
+// keyway, which lie in shadow.
+enum class Surface : std::uint8_t { kSide, kEndFace, kKeyway };
+constexpr std::size_t kSurfaceCount = 3;
+
+// Where a ray crosses a solid's surface. The normal points out of the solid.
 struct Boundary {
   double t;
   Vec3 normal;
-  int surface;
+  Surface surface;
 };
 
 // One stretch of a ray inside a solid.
@@ -42,7 +49,7 @@ struct HitRecord {
   double t = 0;
   Vec3 point;   // in the solid's own frame, where grain is fixed
   Vec3 normal;  // in the solid's own frame, facing the ray
-  int surface = 0;
+  Surface surface = Surface::kSide;
 };
 
 // The one interface every primitive answers, in its own local frame.

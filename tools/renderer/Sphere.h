@@ -10,7 +10,8 @@ namespace quillmont::render {
 // whatever the link's tilt.
 class Sphere : public Solid {
  public:
-  Sphere(double radius, double z, int surface = 0) : r_(radius), z_(z), surface_(surface) {}
+  Sphere(double radius, double z, Surface surface = Surface::kSide)
+      : r_(radius), z_(z), surface_(surface) {}
 
   void Spans(const Ray& ray, SpanList& out) const override {
     const Vec3 o{ray.origin.x, ray.origin.y, ray.origin.z - z_};
@@ -32,7 +33,7 @@ class Sphere : public Solid {
 
  private:
   double r_, z_;
-  int surface_;
+  Surface surface_;
 };
 
 }  // namespace quillmont::render
