@@ -10,13 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "animation/FrameCount.h"
 #include "tests/frames/DecodedFrame.h"
 #include "tools/jpeg/BlockBytes.h"
 
 namespace quillmont::frametest {
 namespace {
 
-constexpr int kFrames = 36;
+constexpr int kFrames = kFrameCount;
 
 // The entropy-coded scan: from the end of the SOS segment to the EOI marker.
 struct Scan {

@@ -8,13 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "animation/FrameCount.h"
 #include "tests/frames/DecodedFrame.h"
 #include "tests/frames/FrameMeasures.h"
 
 namespace quillmont::frametest {
 namespace {
 
-constexpr int kFrames = 36;
+constexpr int kFrames = kFrameCount;
 constexpr int kPositions = 12;
 constexpr int kColourTolerance = 12;  // per channel
 

@@ -9,12 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "animation/FrameCount.h"
 #include "tests/frames/DecodedFrame.h"
 
 namespace quillmont::frametest {
 namespace {
 
-constexpr int kFrames = 36;
+constexpr int kFrames = kFrameCount;
 constexpr int kPositions = 12;
 
 // File sizes in bytes.

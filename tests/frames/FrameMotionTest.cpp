@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "frameformat/FrameSize.h"
 #include "tests/frames/DecodedFrame.h"
 #include "tests/frames/FrameMeasures.h"
 
@@ -24,23 +25,23 @@ constexpr int kCamFromColumn = 360;  // the cam never shows further left
 
 // Where the cam shows in any frame of a setting, widened by the compression's reach.
 std::vector<bool> CamZone(int lift) {
-  std::vector<bool> cam(512 * 384, false), zone(512 * 384, false);
+  std::vector<bool> cam(kFrameWidth * kFrameHeight, false), zone(kFrameWidth * kFrameHeight, false);
   for (int p = 0; p < kPositions; ++p) {
     const DecodedFrame& f = CommittedFrame(lift * kPositions + p);
     for (int y = 0; y < f.height; ++y) {
       for (int x = kCamFromColumn; x < f.width; ++x) {
-        if (IsCamGrey(x, y, f.At(x, y))) cam[static_cast<std::size_t>(y * 512 + x)] = true;
+        if (IsCamGrey(x, y, f.At(x, y))) cam[static_cast<std::size_t>(y * kFrameWidth + x)] = true;
       }
     }
   }
-  for (int y = 0; y < 384; ++y) {
-    for (int x = 0; x < 512; ++x) {
-      if (!cam[static_cast<std::size_t>(y * 512 + x)]) continue;
+  for (int y = 0; y < kFrameHeight; ++y) {
+    for (int x = 0; x < kFrameWidth; ++x) {
+      if (!cam[static_cast<std::size_t>(y * kFrameWidth + x)]) continue;
       for (int dy = -kMcu; dy <= kMcu; ++dy) {
         for (int dx = -kMcu; dx <= kMcu; ++dx) {
           const int u = x + dx, v = y + dy;
-          if (u >= 0 && v >= 0 && u < 512 && v < 384)
-            zone[static_cast<std::size_t>(v * 512 + u)] = true;
+          if (u >= 0 && v >= 0 && u < kFrameWidth && v < kFrameHeight)
+            zone[static_cast<std::size_t>(v * kFrameWidth + u)] = true;
         }
       }
     }
@@ -59,7 +60,7 @@ TEST_P(SeatedFrames, MatchPositionZeroEverywhereButOnTheCam) {
     int differing = 0;
     for (int y = 0; y < f.height; ++y) {
       for (int x = 0; x < f.width; ++x) {
-        if (zone[static_cast<std::size_t>(y * 512 + x)]) continue;
+        if (zone[static_cast<std::size_t>(y * kFrameWidth + x)]) continue;
         if (MaxChannelDifference(f.At(x, y), rest.At(x, y)) > kSameLevel) ++differing;
       }
     }

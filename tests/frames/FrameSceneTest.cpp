@@ -11,13 +11,15 @@
 #include <string>
 #include <vector>
 
+#include "animation/FrameCount.h"
+#include "frameformat/FrameSize.h"
 #include "tests/frames/DecodedFrame.h"
 #include "tests/frames/FrameMeasures.h"
 
 namespace quillmont::frametest {
 namespace {
 
-constexpr int kFrames = 36;
+constexpr int kFrames = kFrameCount;
 constexpr int kPositions = 12;
 
 // Frame-wide targets.
@@ -128,20 +130,20 @@ bool IsCamFace(const Rgb& c) { return MaxChannelDifference(c, kCamFaceColour) <=
 // into each frame's face somewhere else, and the cam disc's face (the same colour) shows past the
 // rim in a frame or two, so neither shapes the outline.
 Blob MeasureEndFaceOutline(int lift) {
-  std::vector<int> votes(512 * 384, 0);
+  std::vector<int> votes(kFrameWidth * kFrameHeight, 0);
   for (int p = 0; p < kPositions; ++p) {
     const DecodedFrame& f = CommittedFrame(lift * kPositions + p);
     for (int y = 0; y < f.height; ++y) {
       for (int x = 0; x < f.width; ++x) {
         if (InsideEndFace(x, y, kCamFaceCentreX, kCamFaceCentreY, kCamFaceReach) &&
             IsCamFace(f.At(x, y))) {
-          ++votes[static_cast<std::size_t>(y * 512 + x)];
+          ++votes[static_cast<std::size_t>(y * kFrameWidth + x)];
         }
       }
     }
   }
   return Select(CommittedFrame(lift * kPositions), {0, 0, 511, 383}, [&](int x, int y, const Rgb&) {
-    return votes[static_cast<std::size_t>(y * 512 + x)] > kPositions / 2;
+    return votes[static_cast<std::size_t>(y * kFrameWidth + x)] > kPositions / 2;
   });
 }
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "frameformat/FrameSize.h"
 #include "tools/renderer/Ray.h"
 #include "tools/renderer/Vec3.h"
 
@@ -19,15 +20,15 @@ namespace quillmont::render {
 //
 // The world frame is the mechanism's: z along the cam shaft (toward its end face), x the valve
 // axis' direction in the plane the linkage moves in, y = z cross x (upward). The valve axis leans
-// out of that plane by the small angle ValveLean().
+// out of that plane by a small angle (see ValveAxis()).
 //
 // The view's directions follow from those angles alone and are worked out on construction. What
 // stays open to change is the picture: its size, scale, origin and sampling, which are read where
 // they are used, so a copy made for another picture (the icon) needs nothing else.
 class Camera {
  public:
-  int width = 512;  // picture size, pixels
-  int height = 384;
+  int width = kFrameWidth;  // picture size, pixels
+  int height = kFrameHeight;
   double pixelsPerMm = 136.0 / 33.0;  // the head's 33 mm face spans 136 px
   // Where the world origin (the seated head's face centre) shows. Pixel (i, j) covers
   // [i - 0.5, i + 0.5) x [j - 0.5, j + 0.5), so a shape's mean pixel index is its centre.

@@ -16,9 +16,12 @@
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
+#include "animation/FrameCount.h"
+#include "frameformat/FrameFileName.h"
 #include "tools/jpeg/BlockBytes.h"
 #include "tools/jpeg/JpegFile.h"
 #include "tools/renderer/Camera.h"
@@ -29,7 +32,9 @@
 
 namespace {
 
-constexpr int kFrameCount = quillmont::render::kLiftSettings * quillmont::render::kCamPositions;
+using quillmont::kFrameCount;
+static_assert(quillmont::render::kLiftSettings * quillmont::render::kCamPositions == kFrameCount,
+              "the model poses one frame for each cam position at each lift setting");
 constexpr unsigned kThreads = 2;  // the machine's two cores
 
 struct FrameCost {
@@ -117,8 +122,7 @@ int main(int argc, char** argv) {
         p.bytes = SharePartBytes(quillmont::tools::MeasureBlockBytes(bytes), parts, image.width);
         for (const int id : parts) ++p.pixels[static_cast<std::size_t>(id < 0 ? kPartCount : id)];
       }
-      char name[32];
-      std::snprintf(name, sizeof name, "frame%02d.jpg", k);
+      const std::string name = quillmont::FrameFileName(k);
       std::ofstream file(out / name, std::ios::binary);
       file.write(reinterpret_cast<const char*>(bytes.data()),
                  static_cast<std::streamsize>(bytes.size()));
@@ -127,7 +131,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot write %s\n", (out / name).c_str());
         failed = true;
       }
-      std::printf("[%2d/%d] %s  %zu bytes\n", ++done, count, name, bytes.size());
+      std::printf("[%2d/%d] %s  %zu bytes\n", ++done, count, name.c_str(), bytes.size());
       std::fflush(stdout);
     }
   };
