@@ -12,9 +12,11 @@
 #include <limits>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/mechanism/Scene.h"
+#include "tests/mechanism/Stretches.h"
 #include "tools/renderer/CamProfile.h"
 #include "tools/renderer/Dimensions.h"
 
@@ -32,10 +34,6 @@ constexpr double kGapTolerance = 0.05;  // mm: a fifth of a pixel in the frames
 constexpr double kFar = std::numeric_limits<double>::infinity();
 constexpr Vec3 kWorldZ{0, 0, 1};
 
-struct Stretch {
-  double from, to;
-};
-
 // The stretches of a world ray inside a posed part, as its solids draw them, merged and in order.
 std::vector<Stretch> Inside(render::PartId id, const render::Poses& poses, const Ray& ray) {
   const Pose& pose = poses[static_cast<std::size_t>(id)];
@@ -46,16 +44,7 @@ std::vector<Stretch> Inside(render::PartId id, const render::Poses& poses, const
     solid->Spans(local, spans);
     for (int i = 0; i < spans.Count(); ++i) all.push_back({spans[i].in.t, spans[i].out.t});
   }
-  std::sort(all.begin(), all.end(), [](Stretch a, Stretch b) { return a.from < b.from; });
-  std::vector<Stretch> merged;
-  for (const Stretch& s : all) {
-    if (!merged.empty() && s.from <= merged.back().to) {
-      merged.back().to = std::max(merged.back().to, s.to);
-    } else {
-      merged.push_back(s);
-    }
-  }
-  return merged;
+  return Merged(std::move(all));
 }
 
 // How far a ray from a vantage point runs from leaving part `from` to entering part `to`:

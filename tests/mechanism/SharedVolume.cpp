@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "tests/mechanism/Stretches.h"
+
 namespace quillmont::mechanismtest {
 
 namespace {
@@ -14,10 +16,6 @@ using render::Part;
 using render::Pose;
 using render::Ray;
 using render::Vec3;
-
-struct Stretch {
-  double from, to;
-};
 
 // One solid of a part, with the box it fills in the world.
 struct PlacedSolid {
@@ -59,17 +57,7 @@ std::vector<Stretch> Inside(const PlacedPart& part, const Ray& ray) {
     s.solid->Spans(local, spans);
     for (int i = 0; i < spans.Count(); ++i) all.push_back({spans[i].in.t, spans[i].out.t});
   }
-  std::sort(all.begin(), all.end(),
-            [](const Stretch& p, const Stretch& q) { return p.from < q.from; });
-  std::vector<Stretch> merged;
-  for (const Stretch& s : all) {
-    if (!merged.empty() && s.from <= merged.back().to) {
-      merged.back().to = std::max(merged.back().to, s.to);
-    } else {
-      merged.push_back(s);
-    }
-  }
-  return merged;
+  return Merged(std::move(all));
 }
 
 double CommonLength(const std::vector<Stretch>& a, const std::vector<Stretch>& b) {

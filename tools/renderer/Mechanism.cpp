@@ -23,7 +23,7 @@ constexpr double kCrescentTiltFrom = 60 * kDegree;
 constexpr double kCrescentTiltStep = 1 * kDegree;
 constexpr double kCrescentTiltTo = -120 * kDegree;
 constexpr double kLeverSwingLimit = 45 * kDegree;  // the swing never comes near this
-constexpr double kLinkTurnStep = 0.5 * kDegree;     // small beside any turn between two roots
+constexpr double kLinkTurnStep = 0.5 * kDegree;    // small beside any turn between two roots
 constexpr double kQuarterTurn = 90 * kDegree;
 // The lever's swing in setting 2, deg by cam position: widest at position 3, where the link then
 // rises about 55 deg, and small enough at 4 that the nose, turned on toward 12 o'clock, still
@@ -91,8 +91,8 @@ Pose Mechanism::LeverAtRest(int lift) const {
 
 // The link's lower end is hinged in the collar on a pin square to the link and as near the cam
 // shaft's direction as that allows, so the link swings in one plane through the valve's axis. The
-// valve's axis leans a little out of the lever's plane, so the upper ball slides across the bridge's
-// face as the valve opens. Where the link stands turned by angle from its resting line:
+// valve's axis leans a little out of the lever's plane, so the upper ball slides across the
+// bridge's face as the valve opens. Where the link stands turned by angle from its resting line:
 Vec3 Mechanism::LinkAlong(double angle) const {
   const Vec3 across = Normalize(Cross(kWorldZ, valveAxis_));
   return valveAxis_ * std::cos(angle) + across * std::sin(angle);
