@@ -102,9 +102,10 @@ Vec3 Mechanism::LinkAlong(double angle) const {
 // the resting line so that the nearer root is found before any further one.
 double Mechanism::NearestTurn(const std::function<double(double)>& f) const {
   if (std::fabs(f(0)) < 1e-12) return 0;
-  for (double step = kLinkTurnStep; step <= kLeverSwingLimit; step += kLinkTurnStep) {
+  const auto steps = static_cast<int>(std::lround(kLeverSwingLimit / kLinkTurnStep));
+  for (int k = 1; k <= steps; ++k) {
     for (const double sign : {1.0, -1.0}) {
-      const double a = sign * (step - kLinkTurnStep), b = sign * step;
+      const double a = sign * (k - 1) * kLinkTurnStep, b = sign * k * kLinkTurnStep;
       if ((f(a) > 0) != (f(b) > 0)) return Bisect(f, a, b);
     }
   }
