@@ -156,8 +156,9 @@ void Viewer::WaitForFocus() {
   // the focus may stay PointerRoot; keys then go to the window under the pointer.
   const Window focus = server_.WaitForInputFocus(window_);
   if (focus != window_) {
+    const std::string ending = server_.WindowManagerEnding();
     throw E2eFailure("the viewer's window did not get the input focus (focus is " +
-                     std::to_string(focus) + ")");
+                     std::to_string(focus) + ")" + (ending.empty() ? "" : "; " + ending));
   }
 }
 

@@ -335,6 +335,14 @@ Window XServer::WaitForInputFocus(Window window, std::chrono::milliseconds timeo
   }
 }
 
+std::string XServer::WindowManagerEnding() {
+  if (windowManager_ == nullptr || windowManager_->Running()) return {};
+  std::string said = windowManager_->Stderr();
+  constexpr std::size_t kLastWords = 600;
+  if (said.size() > kLastWords) said = said.substr(said.size() - kLastWords);
+  return std::string(NameOf(kind_)) + " ended: " + said;
+}
+
 void XServer::Xdotool(const std::vector<std::string>& args) const {
   std::vector<std::string> argv = {QUILLMONT_E2E_XDOTOOL};
   argv.insert(argv.end(), args.begin(), args.end());

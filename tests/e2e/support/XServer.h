@@ -53,6 +53,10 @@ class XServer {
   Window WaitForInputFocus(Window window,
                            std::chrono::milliseconds timeout = std::chrono::seconds(5)) const;
 
+  // Where the window manager has ended under the test, what it said last; empty while it runs or
+  // where none was started. A failure that follows its end is its doing, not the viewer's.
+  std::string WindowManagerEnding();
+
   // Runs `xdotool args...` on this server and waits for it.
   void Xdotool(const std::vector<std::string>& args) const;
 
