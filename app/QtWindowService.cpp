@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "app/Form1.h"
+#include "app/WindowSystem.h"
 
 // Present only in builds with LeakSanitizer; ending with _exit would otherwise skip its check.
 extern "C" void __lsan_do_leak_check()  // NOLINT(bugprone-reserved-identifier): the runtime's name
@@ -44,7 +45,9 @@ void QtWindowService::Clear() { form_.ClearSurface(); }
 
 void QtWindowService::End() {
   // At once means from inside this handler: no further event, frame or handler. Leaving through
-  // the event loop would let the pending events run first.
+  // the event loop would let the pending events run first. Only the window manager is given the
+  // moment it needs to let go of the window.
+  SettleUserTimeWindow(form_);
   Exit(0);
 }
 

@@ -3,9 +3,12 @@
 #include <xcb/xcb.h>
 
 #include <QGuiApplication>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
+#include <thread>
 
 namespace quillmont {
 
@@ -19,6 +22,41 @@ xcb_connection_t* X11Connection() {
   auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
   if (QGuiApplication::platformName() != QLatin1String("xcb") || x11 == nullptr) return nullptr;
   return x11->connection();
+}
+
+xcb_atom_t ExistingAtom(xcb_connection_t* connection, const char* name) {
+  const ReplyPtr<xcb_intern_atom_reply_t> reply(
+      xcb_intern_atom_reply(
+          connection,
+          xcb_intern_atom(connection, 1, static_cast<std::uint16_t>(std::strlen(name)), name),
+          nullptr),
+      &std::free);
+  return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+}
+
+// The window named by `window`'s `property`, or none.
+xcb_window_t WindowProperty(xcb_connection_t* connection, xcb_window_t window,
+                            xcb_atom_t property) {
+  const ReplyPtr<xcb_get_property_reply_t> reply(
+      xcb_get_property_reply(
+          connection, xcb_get_property(connection, 0, window, property, XCB_ATOM_WINDOW, 0, 1),
+          nullptr),
+      &std::free);
+  if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) != 4)
+    return XCB_WINDOW_NONE;
+  return *static_cast<const xcb_window_t*>(xcb_get_property_value(reply.get()));
+}
+
+// Whether another client than this one has asked for `window`'s property changes; also true once
+// `window` is gone, as there is nothing left to wait for then.
+bool OthersWatchProperties(xcb_connection_t* connection, xcb_window_t window) {
+  const ReplyPtr<xcb_get_window_attributes_reply_t> attributes(
+      xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, window),
+                                      nullptr),
+      &std::free);
+  if (!attributes) return true;
+  return ((attributes->all_event_masks & ~attributes->your_event_mask) &
+          XCB_EVENT_MASK_PROPERTY_CHANGE) != 0;
 }
 
 }  // namespace
@@ -51,6 +89,33 @@ void RequestSize(QWidget& window, QSize size) {
   xcb_configure_window(connection, static_cast<xcb_window_t>(window.winId()),
                        XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, values);
   xcb_flush(connection);
+}
+
+void SettleUserTimeWindow(const QWidget& window) {
+  xcb_connection_t* connection = X11Connection();
+  const auto native = static_cast<xcb_window_t>(window.internalWinId());
+  if (connection == nullptr || native == XCB_WINDOW_NONE ||
+      xcb_connection_has_error(connection) != 0) {
+    return;
+  }
+  const xcb_atom_t property = ExistingAtom(connection, "_NET_WM_USER_TIME_WINDOW");
+  if (property == XCB_ATOM_NONE) return;
+  const xcb_window_t user_time_window = WindowProperty(connection, native, property);
+  if (user_time_window == XCB_WINDOW_NONE) return;
+
+  // A manager that supports the property watches the window within a few milliseconds of hearing
+  // of it; the bound keeps a stalled or unusual one from holding up the end.
+  constexpr auto kPatience = std::chrono::milliseconds(200);
+  const auto deadline = std::chrono::steady_clock::now() + kPatience;
+  while (!OthersWatchProperties(connection, user_time_window) &&
+         std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  // Past the bound, a manager that reads the property only now finds it gone and leaves the window
+  // alone, as when Qt closes a window in the ordinary way.
+  xcb_delete_property(connection, native, property);
+  const ReplyPtr<xcb_get_input_focus_reply_t> processed(
+      xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr), &std::free);
 }
 
 }  // namespace quillmont

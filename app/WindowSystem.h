@@ -18,4 +18,11 @@ bool WindowSystemActivates(const QWidget& window);
 // it goes through Qt.
 void RequestSize(QWidget& window, QSize size);
 
+// Makes ending the program at once safe for the window manager. On X11, Qt gives `window` a
+// user-time window at the first key or click, and a window manager that supports one starts
+// watching it when it hears of it, without guarding against the window being gone by then (one
+// that does so ends on the error). So this waits, briefly, until the manager watches it, and then
+// withdraws it from `window`. Does nothing elsewhere, or when `window` has no user-time window.
+void SettleUserTimeWindow(const QWidget& window);
+
 }  // namespace quillmont

@@ -8,9 +8,11 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -68,6 +70,16 @@ const ManagerCase kManagerCases[] = {
 };
 
 std::string CaseName(const ::testing::TestParamInfo<ManagerCase>& info) { return info.param.name; }
+
+// The cases of the managers named, for a test that concerns only some of them.
+std::vector<ManagerCase> CasesOf(std::initializer_list<std::string_view> names) {
+  std::vector<ManagerCase> cases;
+  for (const ManagerCase& setup : kManagerCases) {
+    if (std::ranges::find(names, std::string_view(setup.name)) != names.end())
+      cases.push_back(setup);
+  }
+  return cases;
+}
 
 bool Enlarged(const std::vector<std::string>& states) {
   return std::ranges::any_of(states, [](const std::string& state) {
@@ -295,13 +307,34 @@ TEST_P(NewWindowsUnfocused, TheViewerRunsUnfocusedUntilAClick) {
 
 // icewm with FocusOnMap 0 is left out: it focuses the viewer all the same, of its own accord (the
 // viewer asks for nothing under any window manager).
-const ManagerCase kUnfocusedCases[] = {
-    {"openbox", WindowManager::kOpenbox, true, true, nullptr},
-    {"metacity", WindowManager::kMetacity, false, true, nullptr},
-    {"mutter", WindowManager::kMutter, false, true, nullptr},
-};
+INSTANTIATE_TEST_SUITE_P(, NewWindowsUnfocused,
+                         ::testing::ValuesIn(CasesOf({"openbox", "metacity", "mutter"})), CaseName);
 
-INSTANTIATE_TEST_SUITE_P(, NewWindowsUnfocused, ::testing::ValuesIn(kUnfocusedCases), CaseName);
+// Qt gives the window a user-time window at its first key or click, and a manager that supports
+// one starts watching it as soon as it hears of it. Ended by that very key, the viewer must not
+// leave such a manager reaching for a window that is gone: metacity does not survive that.
+class EndedByItsFirstKey : public ::testing::TestWithParam<ManagerCase> {};
+
+TEST_P(EndedByItsFirstKey, LeavesTheWindowManagerRunning) {
+  XServer server(GetParam().windowManager);
+  server.Xdotool({"mousemove", "1023", "767"});
+  // Unguarded, about one ending in ten lost the race; twenty-five miss it rarely.
+  constexpr int kEndings = 25;
+  for (int ending = 1; ending <= kEndings; ++ending) {
+    Viewer viewer(server);
+    viewer.Keys({"Escape"});
+    const std::optional<int> status = viewer.WaitForExit(kEndsWithin);
+    ASSERT_TRUE(status.has_value()) << "ending " << ending << ": still running";
+    ASSERT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << DescribeWaitStatus(*status);
+    std::this_thread::sleep_for(50ms);  // the manager's turn with what the ending left it
+    ASSERT_EQ(server.WindowManagerEnding(), "") << "after ending " << ending;
+  }
+}
+
+// The managers that announce support for a user-time window.
+INSTANTIATE_TEST_SUITE_P(, EndedByItsFirstKey,
+                         ::testing::ValuesIn(CasesOf({"icewm", "xfwm4", "metacity", "mutter"})),
+                         CaseName);
 
 // Where the manager holds the window larger than its size whatever it asks, the frame keeps its
 // place and the rest of the window is black; the click area stays the picture box's.
