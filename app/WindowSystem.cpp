@@ -17,6 +17,12 @@ namespace {
 template <typename Reply>
 using ReplyPtr = std::unique_ptr<Reply, decltype(&std::free)>;
 
+// Takes over a reply that xcb allocated; null where the request failed.
+template <typename Reply>
+ReplyPtr<Reply> Owned(Reply* reply) {
+  return ReplyPtr<Reply>(reply, &std::free);
+}
+
 // Qt's own connection when it runs on X11.
 xcb_connection_t* X11Connection() {
   auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
@@ -24,24 +30,28 @@ xcb_connection_t* X11Connection() {
   return x11->connection();
 }
 
+// `window`'s attributes, among them the event masks that this client and all clients have
+// selected on it.
+ReplyPtr<xcb_get_window_attributes_reply_t> Attributes(xcb_connection_t* connection,
+                                                       xcb_window_t window) {
+  return Owned(xcb_get_window_attributes_reply(
+      connection, xcb_get_window_attributes(connection, window), nullptr));
+}
+
 xcb_atom_t ExistingAtom(xcb_connection_t* connection, const char* name) {
-  const ReplyPtr<xcb_intern_atom_reply_t> reply(
-      xcb_intern_atom_reply(
-          connection,
-          xcb_intern_atom(connection, 1, static_cast<std::uint16_t>(std::strlen(name)), name),
-          nullptr),
-      &std::free);
+  const auto reply = Owned(xcb_intern_atom_reply(
+      connection,
+      xcb_intern_atom(connection, 1, static_cast<std::uint16_t>(std::strlen(name)), name),
+      nullptr));
   return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
 }
 
 // The window named by `window`'s `property`, or none.
 xcb_window_t WindowProperty(xcb_connection_t* connection, xcb_window_t window,
                             xcb_atom_t property) {
-  const ReplyPtr<xcb_get_property_reply_t> reply(
-      xcb_get_property_reply(
-          connection, xcb_get_property(connection, 0, window, property, XCB_ATOM_WINDOW, 0, 1),
-          nullptr),
-      &std::free);
+  const auto reply = Owned(xcb_get_property_reply(
+      connection, xcb_get_property(connection, 0, window, property, XCB_ATOM_WINDOW, 0, 1),
+      nullptr));
   if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) != 4)
     return XCB_WINDOW_NONE;
   return *static_cast<const xcb_window_t*>(xcb_get_property_value(reply.get()));
@@ -50,10 +60,7 @@ xcb_window_t WindowProperty(xcb_connection_t* connection, xcb_window_t window,
 // Whether another client than this one has asked for `window`'s property changes; also true once
 // `window` is gone, as there is nothing left to wait for then.
 bool OthersWatchProperties(xcb_connection_t* connection, xcb_window_t window) {
-  const ReplyPtr<xcb_get_window_attributes_reply_t> attributes(
-      xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, window),
-                                      nullptr),
-      &std::free);
+  const auto attributes = Attributes(connection, window);
   if (!attributes) return true;
   return ((attributes->all_event_masks & ~attributes->your_event_mask) &
           XCB_EVENT_MASK_PROPERTY_CHANGE) != 0;
@@ -65,13 +72,10 @@ bool WindowSystemActivates(const QWidget& window) {
   xcb_connection_t* connection = X11Connection();
   if (connection == nullptr) return true;
   const auto native = static_cast<xcb_window_t>(window.winId());
-  const ReplyPtr<xcb_query_tree_reply_t> tree(
-      xcb_query_tree_reply(connection, xcb_query_tree(connection, native), nullptr), &std::free);
+  const auto tree =
+      Owned(xcb_query_tree_reply(connection, xcb_query_tree(connection, native), nullptr));
   if (!tree) return true;  // cannot tell: leave the focus alone rather than take it
-  const ReplyPtr<xcb_get_window_attributes_reply_t> root(
-      xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, tree->root),
-                                      nullptr),
-      &std::free);
+  const auto root = Attributes(connection, tree->root);
   if (!root) return true;
   // Only one client can select substructure redirection on the root: the window manager. This
   // holds for every manager, also one that announces itself in no property.
@@ -100,22 +104,22 @@ void SettleUserTimeWindow(const QWidget& window) {
   }
   const xcb_atom_t property = ExistingAtom(connection, "_NET_WM_USER_TIME_WINDOW");
   if (property == XCB_ATOM_NONE) return;
-  const xcb_window_t user_time_window = WindowProperty(connection, native, property);
-  if (user_time_window == XCB_WINDOW_NONE) return;
+  const xcb_window_t userTimeWindow = WindowProperty(connection, native, property);
+  if (userTimeWindow == XCB_WINDOW_NONE) return;
 
   // A manager that supports the property watches the window within a few milliseconds of hearing
   // of it; the bound keeps a stalled or unusual one from holding up the end.
   constexpr auto kPatience = std::chrono::milliseconds(200);
   const auto deadline = std::chrono::steady_clock::now() + kPatience;
-  while (!OthersWatchProperties(connection, user_time_window) &&
+  while (!OthersWatchProperties(connection, userTimeWindow) &&
          std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   // Past the bound, a manager that reads the property only now finds it gone and leaves the window
   // alone, as when Qt closes a window in the ordinary way.
   xcb_delete_property(connection, native, property);
-  const ReplyPtr<xcb_get_input_focus_reply_t> processed(
-      xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr), &std::free);
+  // One round trip, so that the deletion has reached the server before the program ends.
+  Owned(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
 }
 
 }  // namespace quillmont
