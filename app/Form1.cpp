@@ -75,9 +75,11 @@ void Form1::showEvent(QShowEvent* event) {
 
 bool Form1::eventFilter(QObject* watched, QEvent* event) {
   // Without a window manager, or with one that leaves new windows unfocused, the window may not be
-  // activated at all; it must still start once it is on screen.
+  // activated at all; it must still start once it is on screen. Qt takes the window's own map for
+  // an exposure, which under a framing window manager comes before the frame's: pictures shown then
+  // would be lost, and the window would stay empty until the first tick's pump.
   if (showing_ == Showing::kNotYet && watched == windowHandle() &&
-      event->type() == QEvent::Expose && windowHandle()->isExposed()) {
+      event->type() == QEvent::Expose && windowHandle()->isExposed() && WindowSystemShows(*this)) {
     ReportFirstShowing();
   }
   return QWidget::eventFilter(watched, event);

@@ -82,6 +82,15 @@ bool WindowSystemActivates(const QWidget& window) {
   return (root->all_event_masks & XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT) != 0;
 }
 
+bool WindowSystemShows(const QWidget& window) {
+  xcb_connection_t* connection = X11Connection();
+  const auto native = static_cast<xcb_window_t>(window.internalWinId());
+  if (connection == nullptr || native == XCB_WINDOW_NONE) return true;
+  const auto attributes = Attributes(connection, native);
+  // Viewable: the window and every window it sits in are mapped.
+  return !attributes || attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+}
+
 void RequestSize(QWidget& window, QSize size) {
   xcb_connection_t* connection = X11Connection();
   if (connection == nullptr) {

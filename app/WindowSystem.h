@@ -13,6 +13,11 @@ namespace quillmont {
 // platform) the platform itself always does.
 bool WindowSystemActivates(const QWidget& window);
 
+// Whether `window` is on screen. On X11 a window manager that frames windows maps the frame only
+// after the window itself, and until then nothing drawn in the window shows; elsewhere a window
+// that the platform calls exposed is on screen.
+bool WindowSystemShows(const QWidget& window);
+
 // Asks for `window` to take `size`. On X11 the request goes to the window manager, and Qt hears of
 // the size only once it is granted, so a refusal leaves Qt's geometry true to the screen; elsewhere
 // it goes through Qt.
