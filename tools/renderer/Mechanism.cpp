@@ -41,6 +41,20 @@ double Bisect(const std::function<double(double)>& f, double a, double b) {
   return (a + b) / 2;
 }
 
+// The turn of the link, nearest its resting line, at which f changes sign; stepped outward from
+// the resting line so that the nearer root is found before any further one.
+double NearestTurn(const std::function<double(double)>& f) {
+  if (std::fabs(f(0)) < 1e-12) return 0;
+  const auto steps = static_cast<int>(std::lround(kLeverSwingLimit / kLinkTurnStep));
+  for (int k = 1; k <= steps; ++k) {
+    for (const double sign : {1.0, -1.0}) {
+      const double a = sign * (k - 1) * kLinkTurnStep, b = sign * k * kLinkTurnStep;
+      if ((f(a) > 0) != (f(b) > 0)) return Bisect(f, a, b);
+    }
+  }
+  return 0;
+}
+
 // The link's upper ball keeps its centre on a line along the bridge's face, in the lever's frame.
 Vec3 FaceLine() {
   const Vec2 up = BridgeFaceDirection();
@@ -96,20 +110,6 @@ Pose Mechanism::LeverAtRest(int lift) const {
 Vec3 Mechanism::LinkAlong(double angle) const {
   const Vec3 across = Normalize(Cross(kWorldZ, valveAxis_));
   return valveAxis_ * std::cos(angle) + across * std::sin(angle);
-}
-
-// The turn of the link, nearest its resting line, at which f changes sign; stepped outward from
-// the resting line so that the nearer root is found before any further one.
-double Mechanism::NearestTurn(const std::function<double(double)>& f) const {
-  if (std::fabs(f(0)) < 1e-12) return 0;
-  const auto steps = static_cast<int>(std::lround(kLeverSwingLimit / kLinkTurnStep));
-  for (int k = 1; k <= steps; ++k) {
-    for (const double sign : {1.0, -1.0}) {
-      const double a = sign * (k - 1) * kLinkTurnStep, b = sign * k * kLinkTurnStep;
-      if ((f(a) > 0) != (f(b) > 0)) return Bisect(f, a, b);
-    }
-  }
-  return 0;
 }
 
 // The lever swung about its boss until its bridge, where the link's upper ball rested, stands over

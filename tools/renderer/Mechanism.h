@@ -1,8 +1,8 @@
 #pragma once
 
 #include <array>
-#include <functional>
 
+#include "animation/FrameCount.h"
 #include "tools/renderer/Camera.h"
 #include "tools/renderer/Model.h"
 #include "tools/renderer/Pose.h"
@@ -12,8 +12,9 @@ namespace quillmont::render {
 
 using Poses = std::array<Pose, kPartCount>;
 
-constexpr int kCamPositions = 12;
-constexpr int kLiftSettings = 3;
+// One pose for each frame of the viewer's flip-book: a cam position at a lift setting.
+constexpr int kCamPositions = kPhasesPerTurn;
+using quillmont::kLiftSettings;
 
 // The one kinematic description of the valve train: where each part stands for a lift setting
 // and a cam position. Every frame is posed from here by rigid transforms only.
@@ -41,7 +42,6 @@ class Mechanism {
   Pose LeverAtRest(int lift) const;
   Pose LeverMeetingLink(int camPosition, const Pose& rest, Vec3 linkFoot) const;
   Vec3 LinkAlong(double angle) const;
-  double NearestTurn(const std::function<double(double)>& f) const;
   Vec3 LinkTip(const Pose& lever, const Pose& rest, Vec3 linkFoot) const;
   Pose CrescentOnPin(int lift, const Pose& lever, const Pose& cam) const;
 

@@ -33,8 +33,6 @@
 namespace {
 
 using quillmont::kFrameCount;
-static_assert(quillmont::render::kLiftSettings * quillmont::render::kCamPositions == kFrameCount,
-              "the model poses one frame for each cam position at each lift setting");
 constexpr unsigned kThreads = 2;  // the machine's two cores
 
 struct FrameCost {
