@@ -16,7 +16,7 @@ namespace quillmont::frametest {
 namespace {
 
 constexpr int kFrames = kFrameCount;
-constexpr int kPositions = 12;
+constexpr int kPositions = kPhasesPerTurn;
 constexpr int kColourTolerance = 12;  // per channel
 
 // The control member's faces, by lift setting: each listed colour covers a flat region of at

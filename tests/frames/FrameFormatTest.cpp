@@ -16,7 +16,7 @@ namespace quillmont::frametest {
 namespace {
 
 constexpr int kFrames = kFrameCount;
-constexpr int kPositions = 12;
+constexpr int kPositions = kPhasesPerTurn;
 
 // File sizes in bytes.
 constexpr std::size_t kSmallestFrame = 12'900, kLargestFrame = 14'600;

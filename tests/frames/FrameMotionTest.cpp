@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "animation/FrameCount.h"
 #include "frameformat/FrameSize.h"
 #include "tests/frames/DecodedFrame.h"
 #include "tests/frames/FrameMeasures.h"
@@ -18,7 +19,7 @@
 namespace quillmont::frametest {
 namespace {
 
-constexpr int kPositions = 12;
+constexpr int kPositions = kPhasesPerTurn;
 constexpr int kSameLevel = 12;       // the compression may move a pixel this far when nothing moved
 constexpr int kMcu = 16;             // a change reaches this far in the compressed picture
 constexpr int kCamFromColumn = 360;  // the cam never shows further left

@@ -20,7 +20,7 @@ namespace quillmont::frametest {
 namespace {
 
 constexpr int kFrames = kFrameCount;
-constexpr int kPositions = 12;
+constexpr int kPositions = kPhasesPerTurn;
 
 // Frame-wide targets.
 constexpr double kBackgroundShare = 0.71;
@@ -142,9 +142,10 @@ Blob MeasureEndFaceOutline(int lift) {
       }
     }
   }
-  return Select(CommittedFrame(lift * kPositions), {0, 0, 511, 383}, [&](int x, int y, const Rgb&) {
-    return votes[static_cast<std::size_t>(y * kFrameWidth + x)] > kPositions / 2;
-  });
+  return Select(CommittedFrame(lift * kPositions), {0, 0, kFrameWidth - 1, kFrameHeight - 1},
+                [&](int x, int y, const Rgb&) {
+                  return votes[static_cast<std::size_t>(y * kFrameWidth + x)] > kPositions / 2;
+                });
 }
 
 // Measured once per lift setting: each measure votes over twelve whole frames, and every frame's
