@@ -10,11 +10,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <sys/types.h>
 
 #include <algorithm>
 #include <chrono>
@@ -27,10 +23,10 @@
 #include <vector>
 
 #include "animation/FrameCount.h"
+#include "bench/DriverDisplay.h"
 #include "bench/HolderPictures.h"
+#include "bench/ProgramLauncher.h"
 #include "frameformat/FrameSize.h"
-
-extern char** environ;
 
 namespace quillmont {
 namespace {
@@ -53,10 +49,6 @@ constexpr auto kTimeout = std::chrono::seconds(15);
 // Changes let pass before timing: the loop's first ticks, or the tick under way when the pace
 // changes.
 constexpr int kSettleChanges = 2;
-constexpr auto kQuietBetweenLaunches = std::chrono::milliseconds(300);
-
-// Reading a window that is not yet viewable fails with BadMatch: that only means "not yet".
-int IgnoreXError(Display* /*display*/, XErrorEvent* /*error*/) { return 0; }
 
 // FNV-1a over the blue, green and red bytes of a patch stored as 32-bit BGRX pixels.
 std::uint64_t PatchHash(const char* pixels, int bytesPerLine) {
@@ -100,16 +92,8 @@ double SecondsPerTick(const std::vector<std::pair<int, double>>& sightings) {
 
 class PaceTimer {
  public:
-  explicit PaceTimer(Display* display) : display_(display), frames_(FramesByPatch()) {
-    XSelectInput(display_, DefaultRootWindow(display_), SubstructureNotifyMask);
-    XSync(display_, True);
-    posix_spawn_file_actions_init(&quiet_);
-    posix_spawn_file_actions_addopen(&quiet_, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&quiet_, 2, "/dev/null", O_WRONLY, 0);
-  }
-  ~PaceTimer() { posix_spawn_file_actions_destroy(&quiet_); }
-  PaceTimer(const PaceTimer&) = delete;
-  PaceTimer& operator=(const PaceTimer&) = delete;
+  explicit PaceTimer(Display* display)
+      : display_(display), frames_(FramesByPatch()), launcher_(display) {}
 
   struct Launch {
     double startPace = 0;  // ticks a second; 0 if none was measured
@@ -121,12 +105,7 @@ class PaceTimer {
     const Screen* screen = DefaultScreenOfDisplay(display_);
     XTestFakeMotionEvent(display_, -1, screen->width - 1, screen->height - 1, CurrentTime);
     XSync(display_, True);  // forget windows of earlier launches
-    char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
-    pid_t pid = 0;
-    if (posix_spawn(&pid, program.c_str(), &quiet_, nullptr, argv, environ) != 0) {
-      std::fprintf(stderr, "pace driver: cannot start %s\n", program.c_str());
-      std::exit(2);
-    }
+    const pid_t pid = launcher_.Spawn(program, "pace driver");
     Launch launch;
     if (const Window window = FindWindow(); window != 0) {
       launch.startPace = TicksPerSecond(window);
@@ -139,26 +118,16 @@ class PaceTimer {
       XFlush(display_);
       launch.centrePace = TicksPerSecond(window);
     }
-    kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
-    std::this_thread::sleep_for(kQuietBetweenLaunches);
+    launcher_.End(pid);
     return launch;
   }
 
  private:
-  // The program's top-level window, created at the frame's size before the window manager
-  // frames it; 0 if none comes.
+  // The program's top-level window, the first created at the frame's size; 0 if none comes.
   Window FindWindow() {
     const auto deadline = Clock::now() + kTimeout;
     while (Clock::now() < deadline) {
-      while (XPending(display_) > 0) {
-        XEvent event;
-        XNextEvent(display_, &event);
-        if (event.type == CreateNotify && event.xcreatewindow.width == kFrameWidth &&
-            event.xcreatewindow.height == kFrameHeight) {
-          return event.xcreatewindow.window;
-        }
-      }
+      if (const Window window = launcher_.NextFrameWindowCreated(); window != 0) return window;
       std::this_thread::sleep_for(kPollInterval);
     }
     return 0;
@@ -211,7 +180,7 @@ class PaceTimer {
 
   Display* display_;
   std::unordered_map<std::uint64_t, int> frames_;
-  posix_spawn_file_actions_t quiet_{};
+  ProgramLauncher launcher_;
 };
 
 }  // namespace
@@ -224,12 +193,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   const int launches = std::atoi(argv[1]);
-  Display* display = XOpenDisplay(nullptr);
-  if (display == nullptr) {
-    std::fprintf(stderr, "pace driver: no X display\n");
-    return 2;
-  }
-  XSetErrorHandler(IgnoreXError);
+  Display* display = OpenDriverDisplay("pace driver");
   PaceTimer timer(display);
   std::vector<double> start;
   std::vector<double> centre;

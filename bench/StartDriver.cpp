@@ -7,11 +7,7 @@
 // Prints one line per run and then the medians as key=value lines for scripts/bench.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <sys/types.h>
 
 #include <algorithm>
 #include <array>
@@ -23,10 +19,10 @@
 #include <thread>
 #include <vector>
 
+#include "bench/DriverDisplay.h"
 #include "bench/HolderPictures.h"
+#include "bench/ProgramLauncher.h"
 #include "frameformat/FrameSize.h"
-
-extern char** environ;
 
 namespace quillmont {
 namespace {
@@ -38,8 +34,6 @@ constexpr int kPatchY = 204;
 constexpr int kPatchSize = 12;
 constexpr auto kPollInterval = std::chrono::microseconds(500);
 constexpr auto kTimeout = std::chrono::seconds(10);
-// Time for the window manager and the X server to forget the last program before the next.
-constexpr auto kQuietBetweenRuns = std::chrono::milliseconds(300);
 
 using Clock = std::chrono::steady_clock;
 using Patch = std::array<std::uint32_t, kPatchSize * kPatchSize>;
@@ -67,9 +61,6 @@ std::vector<Patch> FramePatches() {
   return patches;
 }
 
-// Reading a window that is not yet viewable fails with BadMatch: that only means "not yet".
-int IgnoreXError(Display* /*display*/, XErrorEvent* /*error*/) { return 0; }
-
 double MainThreadCpuMs(pid_t pid) {
   const std::string path = "/proc/" + std::to_string(pid) + "/schedstat";
   std::FILE* file = std::fopen(path.c_str(), "r");
@@ -82,17 +73,8 @@ double MainThreadCpuMs(pid_t pid) {
 
 class StartTimer {
  public:
-  explicit StartTimer(Display* display) : display_(display), patches_(FramePatches()) {
-    XSelectInput(display_, DefaultRootWindow(display_), SubstructureNotifyMask);
-    XSync(display_, True);
-    // Qt's start-up chatter would fill the table's output.
-    posix_spawn_file_actions_init(&quiet_);
-    posix_spawn_file_actions_addopen(&quiet_, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&quiet_, 2, "/dev/null", O_WRONLY, 0);
-  }
-  ~StartTimer() { posix_spawn_file_actions_destroy(&quiet_); }
-  StartTimer(const StartTimer&) = delete;
-  StartTimer& operator=(const StartTimer&) = delete;
+  explicit StartTimer(Display* display)
+      : display_(display), patches_(FramePatches()), launcher_(display) {}
 
   struct Start {
     // From the spawn to a frame on screen with its top-left at (offset, offset) of the window's
@@ -104,26 +86,13 @@ class StartTimer {
   };
   Start Run(const std::string& program, int offset) {
     XSync(display_, True);  // forget windows of earlier runs
-    char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
     const auto start = Clock::now();
-    pid_t pid = 0;
-    if (posix_spawn(&pid, program.c_str(), &quiet_, nullptr, argv, environ) != 0) {
-      std::fprintf(stderr, "start driver: cannot start %s\n", program.c_str());
-      std::exit(2);
-    }
+    const pid_t pid = launcher_.Spawn(program, "start driver");
     Window window = 0;
     Start took;
     while (Clock::now() - start < kTimeout) {
-      while (XPending(display_) > 0) {
-        XEvent event;
-        XNextEvent(display_, &event);
-        // The program's top-level window, created at the frame's size before the window
-        // manager frames it.
-        if (event.type == CreateNotify && event.xcreatewindow.width == kFrameWidth &&
-            event.xcreatewindow.height == kFrameHeight) {
-          window = event.xcreatewindow.window;
-        }
-      }
+      // The newest window at the frame's size is the one read.
+      while (const Window created = launcher_.NextFrameWindowCreated()) window = created;
       if (window != 0 && ShowsAFrame(window, offset)) {
         took.ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
         took.cpuMs = MainThreadCpuMs(pid);
@@ -131,9 +100,7 @@ class StartTimer {
       }
       std::this_thread::sleep_for(kPollInterval);
     }
-    kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
-    std::this_thread::sleep_for(kQuietBetweenRuns);
+    launcher_.End(pid);
     return took;
   }
 
@@ -155,7 +122,7 @@ class StartTimer {
 
   Display* display_;
   std::vector<Patch> patches_;
-  posix_spawn_file_actions_t quiet_{};
+  ProgramLauncher launcher_;
 };
 
 double Median(std::vector<double> values) {
@@ -175,12 +142,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   const int runs = std::atoi(argv[1]);
-  Display* display = XOpenDisplay(nullptr);
-  if (display == nullptr) {
-    std::fprintf(stderr, "start driver: no X display\n");
-    return 2;
-  }
-  XSetErrorHandler(IgnoreXError);
+  Display* display = OpenDriverDisplay("start driver");
   StartTimer timer(display);
   constexpr int kViewerOffset = 2;  // the picture box's sunken border
   constexpr int kBareOffset = 0;
