@@ -121,10 +121,7 @@ TEST_P(CompositorLoss, EndsTheViewerWithStatusOneAndOneLineLeavingNothingRunning
 INSTANTIATE_TEST_SUITE_P(, CompositorLoss,
                          ::testing::Combine(::testing::ValuesIn(kClients),
                                             ::testing::ValuesIn(kLossCases)),
-                         [](const ::testing::TestParamInfo<std::tuple<Client, LossCase>>& param) {
-                           return std::string(ClientName(std::get<0>(param.param))) + "_" +
-                                  std::get<1>(param.param).name;
-                         });
+                         CaseName<LossCase>);
 
 }  // namespace
 }  // namespace quillmont::e2e
