@@ -70,14 +70,9 @@ class Floods : public ViewerTestWithParam<FloodCase> {
   // While a button pressed over the picture is held, moves keep coming from beyond it, and the
   // pace grows with them; released there, the press makes no click.
   void DragToTheScreenCorner() {
-    Window child = None;
-    int x = 0;
-    int y = 0;
-    XTranslateCoordinates(server().display(), server().root(), viewer().window(), kScreenCorner.x,
-                          kScreenCorner.y, &x, &y, &child);
     server().Xdotool({"mousedown", "1"});
-    server().Xdotool({"mousemove", "--window", std::to_string(viewer().window()), std::to_string(x),
-                      std::to_string(y)});
+    server().Xdotool(
+        {"mousemove", std::to_string(kScreenCorner.x), std::to_string(kScreenCorner.y)});
     server().Xdotool({"mouseup", "1"});
   }
 };
