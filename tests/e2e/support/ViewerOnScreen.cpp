@@ -129,6 +129,14 @@ int ViewerOnScreen::CountChanges(Duration over) {
   return changes;
 }
 
+Duration ViewerOnScreen::MeasureTick(int settle, Duration patience) {
+  int frame = Frame();
+  for (int i = 0; i < settle; ++i) frame = WaitForChange(frame, patience);
+  const auto since = Clock::now();
+  WaitForChange(frame, patience);
+  return std::chrono::duration_cast<Duration>(Clock::now() - since);
+}
+
 void ViewerOnScreen::SetPace(double delayCount) {
   // Along the bottom visible row Y is largest, so the column can be chosen finely.
   const double y = kLastInnerRow * kUnitsPerPixelY;

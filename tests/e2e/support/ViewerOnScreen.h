@@ -42,6 +42,11 @@ class ViewerOnScreen {
   int WaitUntilStill(Duration still, Duration timeout);
   // How many times the frame on screen changed within `over`.
   int CountChanges(Duration over);
+  // How long one tick takes now, timed on the running animation after `settle` frame changes: the
+  // pace is a busy count, so a loaded machine stretches it. `patience` bounds each wait for a
+  // change.
+  Duration MeasureTick(int settle, Duration patience);
+  Duration MeasureTick(int settle) { return MeasureTick(settle, timing_.change); }
 
   // In mouse mode 0: puts the pointer where its position gives about this DelayCount.
   void SetPace(double delayCount);

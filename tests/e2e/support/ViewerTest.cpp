@@ -38,15 +38,6 @@ void ViewerTest::RestartViewer() {
   viewer_.emplace(*server_);
 }
 
-Duration ViewerTest::MeasureTick(int settle, Duration patience) {
-  int frame = viewer().Frame();
-  for (int i = 0; i < settle; ++i) frame = viewer().WaitForChange(frame, patience);
-  const auto since = Clock::now();
-  viewer().WaitForChange(frame, patience);
-  tick_ = std::chrono::duration_cast<Duration>(Clock::now() - since);
-  return tick_;
-}
-
 Duration ViewerTest::StillFor(Duration tick) {
   return std::max(kShortestStill, kStillTicks * tick + kStillSlack);
 }

@@ -29,10 +29,10 @@ class ViewerTest : public ::testing::Test {
   void RestartViewer();
   XServer& server() { return *server_; }
 
-  // How long one tick takes now, timed on the running animation after `settle` frame changes: the
-  // pace is a busy count, so a loaded machine stretches it. `patience` bounds each wait for a
-  // change.
-  Duration MeasureTick(int settle = 1, Duration patience = Viewer::kChangeTimeout);
+  // The viewer's tick now (see ViewerOnScreen::MeasureTick), kept in tick_.
+  Duration MeasureTick(int settle = 1, Duration patience = Viewer::kChangeTimeout) {
+    return tick_ = viewer().MeasureTick(settle, patience);
+  }
   // Long enough without a change to be sure the animation stands still: a few ticks.
   static Duration StillFor(Duration tick);
   // Stops the animation with "*" and returns the frame it stands on.

@@ -11,8 +11,6 @@ namespace quillmont::e2e {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 constexpr int kStillTicks = 3;
 constexpr Duration kStillSlack{300};
 constexpr Duration kShortestStill{700};  // several screenshots
@@ -32,15 +30,6 @@ void WaylandTest::StartViewer(Compositor::Client client) {
   // The window opens in the middle of the 1024x768 output; the corner is off it.
   compositor_->Swaymsg({"seat - cursor set 1023 767"});
   viewer_.emplace(*compositor_, client);
-}
-
-Duration WaylandTest::MeasureTick(int settle) {
-  int frame = viewer().Frame();
-  for (int i = 0; i < settle; ++i) frame = viewer().WaitForChange(frame);
-  const auto since = Clock::now();
-  viewer().WaitForChange(frame);
-  tick_ = std::chrono::duration_cast<Duration>(Clock::now() - since);
-  return tick_;
 }
 
 Duration WaylandTest::StillFor() const {

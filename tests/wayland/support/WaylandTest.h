@@ -26,8 +26,8 @@ class WaylandTest : public ::testing::Test {
   WaylandViewer& viewer() { return *viewer_; }
   Compositor& compositor() { return *compositor_; }
 
-  // How long one tick takes now, timed on the running animation after `settle` changes.
-  Duration MeasureTick(int settle = 1);
+  // The viewer's tick now (see ViewerOnScreen::MeasureTick), kept in tick_.
+  Duration MeasureTick(int settle = 1) { return tick_ = viewer().MeasureTick(settle); }
   // Long enough without a change to be sure the animation stands still: a few ticks, and a few
   // screenshots.
   Duration StillFor() const;
