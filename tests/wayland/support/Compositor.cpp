@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "tests/e2e/support/E2eFailure.h"
+#include "tests/e2e/support/ProcessStatus.h"
 
 namespace quillmont::e2e {
 
@@ -70,12 +71,6 @@ std::string ReadFile(const std::string& path) {
   return text.str();
 }
 
-bool IsZombie(pid_t pid) {
-  const std::string stat = ReadFile("/proc/" + std::to_string(pid) + "/stat");
-  const std::size_t close = stat.rfind(')');
-  return close == std::string::npos || stat.size() < close + 3 || stat[close + 2] == 'Z';
-}
-
 // Every live process whose environment names this runtime directory: the compositor, what it
 // started (Xwayland, weston's helpers) and every client started in the session.
 std::vector<pid_t> SessionProcesses(const std::string& runtime) {
@@ -93,7 +88,8 @@ std::vector<pid_t> SessionProcesses(const std::string& runtime) {
       const std::string_view variable(environ.data() + at,
                                       (next == std::string::npos ? environ.size() : next) - at);
       if (variable == marker) {
-        if (!IsZombie(static_cast<pid_t>(pid))) found.push_back(static_cast<pid_t>(pid));
+        // A zombie reads as gone: it runs no more.
+        if (ReadProcessStatus(static_cast<pid_t>(pid))) found.push_back(static_cast<pid_t>(pid));
         break;
       }
       if (next == std::string::npos) break;
