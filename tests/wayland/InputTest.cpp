@@ -16,10 +16,6 @@ namespace {
 using namespace std::chrono_literals;
 using Client = Compositor::Client;
 
-// About 0.6 s a tick, so that screenshots see every frame of a run, even on a busy machine where
-// one takes a few tenths of a second.
-constexpr double kSlowPace = 6'000'000;
-
 struct Offset {
   int phase;
   int lift = 0;

@@ -17,9 +17,6 @@ namespace {
 using namespace std::chrono_literals;
 using Client = Compositor::Client;
 
-// About 0.6 s a tick: several screenshots see each frame, even on a busy machine where one takes
-// a few tenths of a second.
-constexpr double kSlowPace = 6'000'000;
 // At 60 Hz an output frame lasts 16.7 ms: two commits closer than that share one, and the first
 // of them never shows.
 constexpr double kOutputFrameMs = 16.7;
