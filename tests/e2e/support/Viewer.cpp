@@ -75,13 +75,6 @@ class ChannelOf {
   unsigned long maximum_;
 };
 
-std::vector<std::string> ViewerCommand(const std::string& program) {
-  // Decoding the frames takes a while; done before the viewer starts, it cannot make the first
-  // grabs late.
-  FrameCatalog::Embedded();
-  return {program};
-}
-
 }  // namespace
 
 Viewer::Viewer(XServer& server, Focus focus) : Viewer(server, QUILLMONT_E2E_VIEWER, focus) {}
@@ -92,7 +85,7 @@ Viewer::Viewer(XServer& server, const std::string& program)
 Viewer::Viewer(XServer& server, const std::string& program, Focus focus)
     : ViewerOnScreen({kGrabInterval, kChangeTimeout, kStillTimeout}),
       server_(server),
-      process_(ViewerCommand(program), server.ClientEnvironment()) {
+      process_(std::vector<std::string>{program}, server.ClientEnvironment()) {
   FindWindow();
   // The first activation starts the loop, which shows frame 0 and then runs.
   const auto deadline = Clock::now() + kStartTimeout;

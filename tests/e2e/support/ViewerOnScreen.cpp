@@ -24,6 +24,12 @@ constexpr int kLastInnerColumn = 507;
 
 }  // namespace
 
+ViewerOnScreen::ViewerOnScreen(Timing timing) : timing_(timing) {
+  // Decoding the frames takes a while; done before the viewer starts, it cannot make the first
+  // grabs late.
+  FrameCatalog::Embedded();
+}
+
 void ViewerOnScreen::PauseBetweenGrabs() const {
   if (timing_.grabInterval > Duration::zero()) std::this_thread::sleep_for(timing_.grabInterval);
 }

@@ -60,7 +60,8 @@ class ViewerOnScreen {
   static constexpr int kFrameLeft = 2;  // the picture box's sunken border
   static constexpr int kFrameTop = 2;
 
-  explicit ViewerOnScreen(Timing timing) : timing_(timing) {}
+  // Decodes the frames, before the subclass starts the viewer.
+  explicit ViewerOnScreen(Timing timing);
   // Where the display draws its pointer into the grabs, if it does: those pixels are not the frame.
   virtual std::optional<PixelBox> PointerInGrab() const { return std::nullopt; }
   void PauseBetweenGrabs() const;

@@ -41,8 +41,7 @@ std::string Sway(int x, int y) { return std::to_string(x) + " " + std::to_string
 WaylandViewer::WaylandViewer(Compositor& compositor, Compositor::Client client)
     : ViewerOnScreen({Duration::zero(), kChangeTimeout, kStillTimeout}),
       compositor_(compositor),
-      process_((FrameCatalog::Embedded(),
-                std::vector<std::string>{compositor.Install(QUILLMONT_WAYLAND_VIEWER)}),
+      process_(std::vector<std::string>{compositor.Install(QUILLMONT_WAYLAND_VIEWER)},
                compositor.Environment(client), compositor.sessionUser()) {
   const auto deadline = Clock::now() + kStartTimeout;
   for (;;) {
