@@ -56,9 +56,7 @@ TEST_P(Screen, EveryFrameOfARunReachesTheScreenInOrder) {
 TEST_P(Screen, EachTicksPictureReachesTheCompositorOnItsOwn) {
   StartViewer(GetParam());
   viewer().WaitForChange(viewer().Frame());
-  const std::size_t from = compositor().Log().size();
-  std::this_thread::sleep_for(2500ms);
-  const std::vector<double> commits = SurfaceCommitTimes(compositor().Log().substr(from));
+  const std::vector<double> commits = compositor().CommitTimesOver(2500ms);
   ASSERT_GE(commits.size(), 10u) << "the viewer's window hardly changed";
   std::vector<double> gaps;
   for (std::size_t i = 1; i < commits.size(); ++i) gaps.push_back(commits[i] - commits[i - 1]);
@@ -80,9 +78,7 @@ TEST_P(Screen, TheFastestPaceHandsPicturesOverFarFasterThanTheStartPace) {
   StartViewer(GetParam());
   viewer().MovePointer(2, 2);  // its arrival alone sets the pace
   std::this_thread::sleep_for(300ms);
-  const std::size_t from = compositor().Log().size();
-  std::this_thread::sleep_for(1000ms);
-  const std::size_t commits = SurfaceCommitTimes(compositor().Log().substr(from)).size();
+  const std::size_t commits = compositor().CommitTimesOver(1000ms).size();
   // The start pace gives 10 a second.
   EXPECT_GE(commits, GetParam() == Client::kWayland ? 200u : 30u);
   RecordProperty("commits_in_1s", static_cast<int>(commits));

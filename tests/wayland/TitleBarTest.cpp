@@ -66,9 +66,7 @@ TEST(TitleBarOnWeston, TheViewerDrawsItsOwnAboveTheClientArea) {
   EXPECT_GT(geometry->second, kClientHeight);
   EXPECT_LT(geometry->second, kClientHeight + 60);
 
-  const std::size_t from = weston.Log().size();
-  std::this_thread::sleep_for(1000ms);
-  EXPECT_GE(SurfaceCommitTimes(weston.Log().substr(from)).size(), 5u) << "not running";
+  EXPECT_GE(weston.CommitTimesOver(1000ms).size(), 5u) << "not running";
   EXPECT_TRUE(viewer.Running()) << viewer.Stderr();
   RecordProperty("window_height", geometry->second);
 }

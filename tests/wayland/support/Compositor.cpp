@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string_view>
 #include <thread>
@@ -135,6 +136,36 @@ RgbImage ParsePpm(const std::string& ppm) {
   image.pixels.assign(ppm.begin() + static_cast<std::ptrdiff_t>(start),
                       ppm.begin() + static_cast<std::ptrdiff_t>(start + bytes));
   return image;
+}
+
+// When the compositor received each commit of the busiest surface in `log`, in milliseconds on the
+// log's own clock.
+std::vector<double> SurfaceCommitTimes(const std::string& log) {
+  // "[1234567.890] wl_surface@9.commit()": the server's own lines carry no arrow. The clock is
+  // microseconds cut to 32 bits, so it wraps every 71 minutes.
+  constexpr std::string_view kSurface = "] wl_surface@";
+  constexpr std::string_view kCommit = ".commit()";
+  std::map<std::string, std::vector<double>> bySurface;
+  std::istringstream lines(log);
+  std::string line;
+  while (std::getline(lines, line)) {
+    const std::size_t surface = line.find(kSurface);
+    if (!line.starts_with('[') || surface == std::string::npos || !line.ends_with(kCommit)) {
+      continue;
+    }
+    const std::size_t id = surface + kSurface.size();
+    bySurface[line.substr(id, line.size() - kCommit.size() - id)].push_back(
+        std::stod(line.substr(1, surface - 1)));
+  }
+  std::vector<double> busiest;
+  for (auto& [surface, times] : bySurface) {
+    if (times.size() > busiest.size()) busiest = times;
+  }
+  constexpr double kWrapMs = 4294967.296;
+  for (std::size_t i = 1; i < busiest.size(); ++i) {
+    while (busiest[i] < busiest[i - 1] - kWrapMs / 2) busiest[i] += kWrapMs;
+  }
+  return busiest;
 }
 
 }  // namespace
@@ -343,6 +374,12 @@ void Compositor::Kill(int signal) {
   if (!compositor_->WaitFor(Ms(kStartTimeout))) {
     throw E2eFailure("the compositor did not end after signal " + std::to_string(signal));
   }
+}
+
+std::vector<double> Compositor::CommitTimesOver(std::chrono::milliseconds over) const {
+  const std::size_t from = Log().size();
+  std::this_thread::sleep_for(over);
+  return SurfaceCommitTimes(Log().substr(from));
 }
 
 std::vector<pid_t> Compositor::Running() const {

@@ -56,6 +56,9 @@ class Compositor {
 
   // The compositor's own log so far, protocol requests included.
   std::string Log() const { return compositor_->Stderr(); }
+  // Waits `over` and returns when the compositor received each commit of the busiest surface (the
+  // viewer's window) meanwhile, in milliseconds on the log's own clock.
+  std::vector<double> CommitTimesOver(std::chrono::milliseconds over) const;
   // Ends the compositor with `signal`, as a crash or a lost session would, and reaps it.
   void Kill(int signal);
   // Processes of this session still running, other than the input devices the rig keeps: the

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "tests/e2e/support/E2eFailure.h"
@@ -37,9 +36,7 @@ Duration WaylandTest::StillFor() const {
 }
 
 double WaylandTest::MedianCommitGapMs(Duration over) {
-  const std::size_t from = compositor().Log().size();
-  std::this_thread::sleep_for(over);
-  const std::vector<double> commits = SurfaceCommitTimes(compositor().Log().substr(from));
+  const std::vector<double> commits = compositor().CommitTimesOver(over);
   if (commits.size() < 3) {
     throw E2eFailure("the viewer's window changed " + std::to_string(commits.size()) +
                      " times in " + std::to_string(over.count()) + " ms");

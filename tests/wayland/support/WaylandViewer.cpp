@@ -1,9 +1,6 @@
 #include "tests/wayland/support/WaylandViewer.h"
 
 #include <cmath>
-#include <map>
-#include <sstream>
-#include <string_view>
 #include <thread>
 
 #include "tests/e2e/support/E2eFailure.h"
@@ -110,34 +107,6 @@ void WaylandViewer::DoubleClick() {
 
 void WaylandViewer::RequestClose() {
   compositor_.Swaymsg({"[pid=" + std::to_string(process_.pid()) + "] kill"});
-}
-
-std::vector<double> SurfaceCommitTimes(const std::string& log) {
-  // "[1234567.890] wl_surface@9.commit()": the server's own lines carry no arrow. The clock is
-  // microseconds cut to 32 bits, so it wraps every 71 minutes.
-  constexpr std::string_view kSurface = "] wl_surface@";
-  constexpr std::string_view kCommit = ".commit()";
-  std::map<std::string, std::vector<double>> bySurface;
-  std::istringstream lines(log);
-  std::string line;
-  while (std::getline(lines, line)) {
-    const std::size_t surface = line.find(kSurface);
-    if (!line.starts_with('[') || surface == std::string::npos || !line.ends_with(kCommit)) {
-      continue;
-    }
-    const std::size_t id = surface + kSurface.size();
-    bySurface[line.substr(id, line.size() - kCommit.size() - id)].push_back(
-        std::stod(line.substr(1, surface - 1)));
-  }
-  std::vector<double> busiest;
-  for (auto& [surface, times] : bySurface) {
-    if (times.size() > busiest.size()) busiest = times;
-  }
-  constexpr double kWrapMs = 4294967.296;
-  for (std::size_t i = 1; i < busiest.size(); ++i) {
-    while (busiest[i] < busiest[i - 1] - kWrapMs / 2) busiest[i] += kWrapMs;
-  }
-  return busiest;
 }
 
 }  // namespace quillmont::e2e

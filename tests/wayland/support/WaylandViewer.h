@@ -53,8 +53,4 @@ class WaylandViewer : public ViewerOnScreen {
   std::optional<PixelBox> pointer_;
 };
 
-// When the compositor received each commit of the busiest surface (the viewer's window) in `log`,
-// in milliseconds on the log's own clock.
-std::vector<double> SurfaceCommitTimes(const std::string& log);
-
 }  // namespace quillmont::e2e
