@@ -12,7 +12,7 @@ namespace quillmont::e2e {
 // How a child is run, beyond its command line and environment.
 struct ChildOptions {
   // Run under this user and group, with no supplementary groups (only when the test is root).
-  std::optional<uid_t> user;
+  std::optional<uid_t> user{};
   // Keep what it writes to stdout for the test to read, rather than discarding it.
   bool keepStdout = false;
   // Put it in a process group of its own, and end the whole group when stopping it: for a program

@@ -170,13 +170,6 @@ std::string WriteAuthorityFile(const std::array<char, kCookieBytes>& cookie) {
   return path;
 }
 
-// For a program whose helpers must end with it: a bus's services, a window manager's daemons.
-ChildOptions OwnGroup() {
-  ChildOptions options;
-  options.ownGroup = true;
-  return options;
-}
-
 }  // namespace
 
 const char* NameOf(WindowManager windowManager) {
@@ -260,7 +253,7 @@ XServer::XServer(WindowManager windowManager, Preference preference, Access acce
   bus_ = std::make_unique<ChildProcess>(
       std::vector<std::string>{QUILLMONT_E2E_DBUS_DAEMON, "--session", "--nofork", "--nopidfile",
                                "--address=" + busAddress_},
-      EnvironmentForDisplay(name_), OwnGroup());
+      EnvironmentForDisplay(name_), ChildOptions{.ownGroup = true});
   const auto deadline = std::chrono::steady_clock::now() + kBusTimeout;
   while (!std::filesystem::exists(socket)) {
     if (!bus_->Running()) throw E2eFailure("the session bus ended at start: " + bus_->Stderr());
@@ -292,7 +285,9 @@ void XServer::StartWindowManager(Preference preference) {
   SetVariable(environment, "XDG_RUNTIME_DIR", runtime.string());
   SetVariable(environment, "ICEWM_PRIVCFG", (home / "icewm").string());
   SetVariable(environment, "GSETTINGS_BACKEND", "keyfile");  // reads the keyfile written above
-  windowManager_ = std::make_unique<ChildProcess>(command, environment, OwnGroup());
+  // Its daemons end with it.
+  windowManager_ =
+      std::make_unique<ChildProcess>(command, environment, ChildOptions{.ownGroup = true});
   WaitForWindowManager();
 }
 
