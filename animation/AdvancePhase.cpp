@@ -6,7 +6,7 @@ namespace {
 
 // Truncating remainder, as the rules are written; no dividend here is ever negative because a
 // step back is written as adding 11, never as subtracting 1.
-std::int16_t Mod12(int value) { return static_cast<std::int16_t>(value % kPhasesPerTurn); }
+std::int16_t Mod12(int value) { return static_cast<std::int16_t>(value % kCamPositions); }
 
 }  // namespace
 
@@ -43,7 +43,7 @@ void AdvancePhase(AnimationState& s) {
 }
 
 std::int32_t FrameIndex(const AnimationState& s) {
-  return kPhasesPerTurn * static_cast<std::int32_t>(s.Lift) + s.Phase;
+  return kCamPositions * static_cast<std::int32_t>(s.Lift) + s.Phase;
 }
 
 }  // namespace quillmont

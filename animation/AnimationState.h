@@ -3,8 +3,8 @@
 #include <array>
 #include <cstdint>
 
-#include "animation/FrameCount.h"
 #include "animation/Picture.h"
+#include "frameformat/FlipBook.h"
 
 namespace quillmont {
 

@@ -1,20 +1,15 @@
 #include "animation/FormActivate.h"
 
 #include "animation/FrameLoop.h"
+#include "animation/Pace.h"
 
 namespace quillmont {
-
-namespace {
-
-constexpr double kStartDelayCount = 1000000;
-
-}  // namespace
 
 void LoadFramesAndStart(AnimationState& state, WindowService& window) {
   state.Frames[0] = window.ImagePicture(1);
   window.ShowPicture(state.Frames[0]);
   for (int holder = 2; holder <= kFrameCount; ++holder) {
-    state.Frames[static_cast<std::size_t>(holder - 1)] = window.ImagePicture(holder);
+    state.Frames[static_cast<std::size_t>(FrameOfHolder(holder))] = window.ImagePicture(holder);
     window.PumpEvents();  // input during loading is handled; what it sets below is overwritten
   }
   state.Command = CommandRun;

@@ -3,12 +3,12 @@
 #include <cmath>
 #include <string>
 
+#include "animation/Pace.h"
+
 namespace quillmont {
 
 namespace {
 
-constexpr float kSpeedFactor = 70;
-constexpr std::int32_t kScrubDelayCount = 80000;
 // The smallest magnitude that rounds to single-precision infinity: FLT_MAX plus half its ulp.
 constexpr double kSingleOverflow = 0x1.ffffffp127;
 
@@ -19,7 +19,7 @@ void Picture1_MouseMove(AnimationState& s, WindowService& window, const std::int
   if (s.MouseMode == 0) {
     // The pace grows with the pointer's distance from the top and left edges. The product is
     // formed in double and rounded once to single precision.
-    const double product = static_cast<double>(X) * static_cast<double>(kSpeedFactor) * Y;
+    const double product = SpeedProduct(X, Y);
     if (std::isnan(product) || std::fabs(product) >= kSingleOverflow) {
       window.Fail("floating-point overflow: pointer position (" + std::to_string(X) + ", " +
                   std::to_string(Y) + ") gives no valid pace");

@@ -9,7 +9,7 @@
 #include "animation/InputHandlers.h"
 #include "app/FixedSizeKeeper.h"
 #include "app/WindowSystem.h"
-#include "frameformat/FrameSize.h"
+#include "frameformat/FlipBook.h"
 
 namespace quillmont {
 
@@ -58,7 +58,9 @@ Form1::Form1(std::unique_ptr<FrameSet> frames) : images_(std::move(frames)) {
 
 Form1::~Form1() = default;
 
-const ImageHolder& Form1::Image(int holder) const { return images_->Image(holder); }
+const ImageHolder& Form1::Image(int holder) const {
+  return images_->Holding(FrameOfHolder(holder));
+}
 
 // Nothing to erase: the window draws nothing of its own. Its paint only blacks out what a window
 // manager adds beyond the fixed size, and Picture1 covers the rest. The program ends right after,

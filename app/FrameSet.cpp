@@ -21,13 +21,13 @@ FrameSet::FrameSet()
     : arena_(kFrameCount, ImageHolder::kFrameBytes),
       holders_(static_cast<std::size_t>(kFrameCount)) {
   std::vector<std::exception_ptr> errors(holders_.size());
-  std::atomic<int> nextHolder{1};
-  auto decode = [this, &errors, &nextHolder] {
-    for (int holder = nextHolder++; holder <= kFrameCount; holder = nextHolder++) {
-      const auto slot = static_cast<std::size_t>(holder - 1);
+  std::atomic<int> nextFrame{0};
+  auto decode = [this, &errors, &nextFrame] {
+    for (int frame = nextFrame++; frame < kFrameCount; frame = nextFrame++) {
+      const auto slot = static_cast<std::size_t>(frame);
       try {
-        holders_[slot] = std::make_unique<ImageHolder>(holder, EncodedFrameOfHolder(holder),
-                                                       arena_.Frame(holder - 1));
+        holders_[slot] =
+            std::make_unique<ImageHolder>(frame, EncodedFrame(frame), arena_.Frame(frame));
       } catch (...) {
         errors[slot] = std::current_exception();
       }
@@ -43,8 +43,8 @@ FrameSet::FrameSet()
   }
 }
 
-const ImageHolder& FrameSet::Image(int holder) const {
-  return *holders_.at(static_cast<std::size_t>(holder - 1));
+const ImageHolder& FrameSet::Holding(int frame) const {
+  return *holders_.at(static_cast<std::size_t>(frame));
 }
 
 }  // namespace quillmont

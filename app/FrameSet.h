@@ -12,10 +12,10 @@ namespace quillmont {
 // declared first so that it outlives the holders' pictures over it.
 class FrameSet {
  public:
-  // Throws FrameDecodeError naming the first unusable frame in holder order.
+  // Throws FrameDecodeError naming the first unusable frame.
   FrameSet();
 
-  const ImageHolder& Image(int holder) const;  // 1..36
+  const ImageHolder& Holding(int frame) const;  // the holder of frame 0..35
 
  private:
   FrameArena arena_;

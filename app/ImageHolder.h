@@ -23,11 +23,11 @@ class ImageHolder {
   static constexpr PixelOrder kPixelOrder = PixelOrder::Bgrx;
   static constexpr std::size_t kFrameBytes = FrameBytes(kPixelOrder);
 
-  // Decodes the holder's JFIF frame into memory of its own; throws FrameDecodeError naming the
-  // holder if it is unusable.
-  ImageHolder(int holder, std::span<const std::uint8_t> jpeg);
+  // Decodes `frame`'s JFIF file into memory of its own; throws FrameDecodeError naming the frame
+  // and its holder if it is unusable.
+  ImageHolder(int frame, std::span<const std::uint8_t> jpeg);
   // The same into `pixels` (kFrameBytes), which the caller keeps for as long as the holder lives.
-  ImageHolder(int holder, std::span<const std::uint8_t> jpeg, std::uint8_t* pixels);
+  ImageHolder(int frame, std::span<const std::uint8_t> jpeg, std::uint8_t* pixels);
 
   const Picture& picture() const { return picture_; }
 

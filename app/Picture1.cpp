@@ -5,7 +5,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "frameformat/FrameSize.h"
+#include "app/window/PictureUnits.h"
+#include "frameformat/FlipBook.h"
 
 namespace quillmont {
 
@@ -16,9 +17,6 @@ constexpr int kWidth = kFrameWidth;
 constexpr int kHeight = 2 * kFrameHeight;
 // The part of the box inside the window's fixed client area: what the window shows of it.
 constexpr QRect kShown(0, 0, kWidth, kHeight / 2);
-// One user unit is 7620/512 twips across and 11460/384 twips down, at 15 twips a pixel.
-constexpr double kUnitsPerPixelX = 128.0 / 127.0;
-constexpr double kUnitsPerPixelY = 96.0 / 191.0;
 
 std::int16_t ButtonState(Qt::MouseButtons buttons) {
   int state = 0;
@@ -55,13 +53,9 @@ void Picture1::Show(const QImage* image) {
   repaint(contentsRect().intersected(kShown));
 }
 
-float Picture1::UserX(double widgetX) {
-  return static_cast<float>((widgetX - kBorder) * kUnitsPerPixelX);
-}
+float Picture1::UserX(double widgetX) { return static_cast<float>(quillmont::UserX(widgetX)); }
 
-float Picture1::UserY(double widgetY) {
-  return static_cast<float>((widgetY - kBorder) * kUnitsPerPixelY);
-}
+float Picture1::UserY(double widgetY) { return static_cast<float>(quillmont::UserY(widgetY)); }
 
 void Picture1::paintEvent(QPaintEvent* event) {
   QPainter painter(this);

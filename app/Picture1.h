@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "app/window/PictureUnits.h"
+
 namespace quillmont {
 
 // The picture box: shows one frame unscaled from its inner top-left corner, holds the keyboard
@@ -13,7 +15,7 @@ class Picture1 : public QFrame {
   Q_OBJECT
 
  public:
-  static constexpr int kBorder = 2;
+  static constexpr int kBorder = kPictureBorder;
 
   explicit Picture1(QWidget* parent);
 

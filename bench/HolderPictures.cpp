@@ -13,14 +13,14 @@ void ForEachHolderPicture(
     const char* who, const std::function<void(int frame, const std::vector<std::uint8_t>&)>& use) {
   std::vector<std::uint8_t> pixels(FrameBytes(PixelOrder::Bgrx));
   FrameDecoder decoder;
-  for (int holder = 1; holder <= kFrameCount; ++holder) {
+  for (int frame = 0; frame < kFrameCount; ++frame) {
     try {
-      decoder.Decode(EncodedFrameOfHolder(holder), PixelOrder::Bgrx, pixels);
+      decoder.Decode(EncodedFrame(frame), PixelOrder::Bgrx, pixels);
     } catch (const FrameDecodeError& error) {
-      std::fprintf(stderr, "%s: frame %d %s\n", who, holder - 1, error.what());
+      std::fprintf(stderr, "%s: frame %d %s\n", who, frame, error.what());
       std::exit(2);
     }
-    use(holder - 1, pixels);
+    use(frame, pixels);
   }
 }
 

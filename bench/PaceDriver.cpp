@@ -22,11 +22,10 @@
 #include <unordered_map>
 #include <vector>
 
-#include "animation/FrameCount.h"
 #include "bench/DriverDisplay.h"
 #include "bench/HolderPictures.h"
 #include "bench/ProgramLauncher.h"
-#include "frameformat/FrameSize.h"
+#include "frameformat/FlipBook.h"
 
 namespace quillmont {
 namespace {
@@ -160,7 +159,7 @@ class PaceTimer {
       std::this_thread::sleep_for(kPollInterval);
       const int now = FrameOnScreen(window);
       if (now < 0 || now == shown) continue;
-      const int steps = ((now - shown) % kPhasesPerTurn + kPhasesPerTurn) % kPhasesPerTurn;
+      const int steps = ((now - shown) % kCamPositions + kCamPositions) % kCamPositions;
       shown = now;
       if (settled < kSettleChanges) {
         if (++settled == kSettleChanges) {

@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <thread>
 
-#include "frameformat/FrameSize.h"
+#include "frameformat/FlipBook.h"
 
 namespace quillmont {
 namespace {

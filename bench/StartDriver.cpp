@@ -22,7 +22,7 @@
 #include "bench/DriverDisplay.h"
 #include "bench/HolderPictures.h"
 #include "bench/ProgramLauncher.h"
-#include "frameformat/FrameSize.h"
+#include "frameformat/FlipBook.h"
 
 namespace quillmont {
 namespace {

@@ -40,8 +40,8 @@ void BM_DecodeAndHold36SmallPages(benchmark::State& state) {
   for (auto _ : state) {
     std::vector<std::unique_ptr<ImageHolder>> holders;
     holders.reserve(kFrameCount);
-    for (int holder = 1; holder <= kFrameCount; ++holder) {
-      holders.push_back(std::make_unique<ImageHolder>(holder, EncodedFrameOfHolder(holder)));
+    for (int frame = 0; frame < kFrameCount; ++frame) {
+      holders.push_back(std::make_unique<ImageHolder>(frame, EncodedFrame(frame)));
     }
     benchmark::DoNotOptimize(holders.data());
     state.PauseTiming();
@@ -61,16 +61,16 @@ BENCHMARK(BM_DecodeAndHold36SmallPages)
 // (less the second thread's share).
 void BM_DecodeOnly36(benchmark::State& state) {
   std::vector<QImage> pictures;
-  for (int holder = 1; holder <= kFrameCount; ++holder) {
+  for (int frame = 0; frame < kFrameCount; ++frame) {
     pictures.emplace_back(kFrameWidth, kFrameHeight, QImage::Format_RGB32);
     pictures.back().fill(0);
   }
   FrameDecoder decoder;
   for (auto _ : state) {
     try {
-      for (int holder = 1; holder <= kFrameCount; ++holder) {
-        QImage& picture = pictures[static_cast<std::size_t>(holder - 1)];
-        decoder.Decode(EncodedFrameOfHolder(holder), ImageHolder::kPixelOrder,
+      for (int frame = 0; frame < kFrameCount; ++frame) {
+        QImage& picture = pictures[static_cast<std::size_t>(frame)];
+        decoder.Decode(EncodedFrame(frame), ImageHolder::kPixelOrder,
                        {picture.bits(), ImageHolder::kFrameBytes});
       }
     } catch (const FrameDecodeError& error) {

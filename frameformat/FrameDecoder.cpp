@@ -23,8 +23,8 @@ FrameDecoder::FrameDecoder() : handle_(tjInitDecompress()) {
 FrameDecoder::~FrameDecoder() { tjDestroy(handle_); }
 
 void FrameDecoder::Decode(std::span<const std::uint8_t> jpeg, PixelOrder order,
-                          std::span<std::uint8_t> pixels) {
-  if (pixels.size() != FrameBytes(order)) {
+                          std::span<std::uint8_t> pixels, int scale) {
+  if (pixels.size() != FrameBytes(order, scale)) {
     throw std::invalid_argument("frame decode into " + std::to_string(pixels.size()) + " bytes");
   }
   const auto size = static_cast<unsigned long>(jpeg.size());
@@ -36,21 +36,23 @@ void FrameDecoder::Decode(std::span<const std::uint8_t> jpeg, PixelOrder order,
                           &colourspace) != 0) {
     throw FrameDecodeError(std::string("cannot be decoded: ") + tjGetErrorStr2(handle_));
   }
-  if (width != kFrameWidth || height != kFrameHeight) {
+  const int wantedWidth = kFrameWidth * scale;
+  const int wantedHeight = kFrameHeight * scale;
+  if (width != wantedWidth || height != wantedHeight) {
     throw FrameDecodeError("is " + std::to_string(width) + " x " + std::to_string(height) +
-                           " pixels, not " + std::to_string(kFrameWidth) + " x " +
-                           std::to_string(kFrameHeight));
+                           " pixels, not " + std::to_string(wantedWidth) + " x " +
+                           std::to_string(wantedHeight));
   }
   const int format = order == PixelOrder::Rgb ? TJPF_RGB : TJPF_BGRX;
-  if (tjDecompress2(handle_, jpeg.data(), size, pixels.data(), kFrameWidth, 0, kFrameHeight, format,
+  if (tjDecompress2(handle_, jpeg.data(), size, pixels.data(), wantedWidth, 0, wantedHeight, format,
                     kDecodeFlags) != 0) {
     throw FrameDecodeError(std::string("cannot be decoded: ") + tjGetErrorStr2(handle_));
   }
 }
 
-RgbImage FrameDecoder::Decode(std::span<const std::uint8_t> jpeg) {
-  RgbImage image(kFrameWidth, kFrameHeight);
-  Decode(jpeg, PixelOrder::Rgb, image.pixels);
+RgbImage FrameDecoder::Decode(std::span<const std::uint8_t> jpeg, int scale) {
+  RgbImage image(kFrameWidth * scale, kFrameHeight * scale);
+  Decode(jpeg, PixelOrder::Rgb, image.pixels, scale);
   return image;
 }
 

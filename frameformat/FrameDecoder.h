@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <span>
 
-#include "frameformat/FrameSize.h"
+#include "frameformat/FlipBook.h"
 #include "frameformat/RgbImage.h"
 
 namespace quillmont {
@@ -13,8 +13,10 @@ namespace quillmont {
 // viewer holds its frames in.
 enum class PixelOrder { Rgb, Bgrx };
 
-constexpr std::size_t FrameBytes(PixelOrder order) {
-  return std::size_t{kFrameWidth} * kFrameHeight * (order == PixelOrder::Rgb ? 3 : 4);
+// The bytes of one frame drawn at `scale` device pixels per logical pixel (one of kFrameScales).
+constexpr std::size_t FrameBytes(PixelOrder order, int scale = 1) {
+  return std::size_t{kFrameWidth} * kFrameHeight * static_cast<std::size_t>(scale * scale) *
+         (order == PixelOrder::Rgb ? 3 : 4);
 }
 
 // The one JPEG decoder for frames, with the viewer's settings, so that the tools, tests and
@@ -28,10 +30,12 @@ class FrameDecoder {
   FrameDecoder(const FrameDecoder&) = delete;
   FrameDecoder& operator=(const FrameDecoder&) = delete;
 
-  // Decodes into `pixels` (FrameBytes(order), rows packed); throws FrameDecodeError saying why
-  // the frame is unusable, e.g. "is 64 x 48 pixels, not 512 x 384".
-  void Decode(std::span<const std::uint8_t> jpeg, PixelOrder order, std::span<std::uint8_t> pixels);
-  RgbImage Decode(std::span<const std::uint8_t> jpeg);
+  // Decodes a frame drawn at `scale` into `pixels` (FrameBytes(order, scale), rows packed);
+  // throws FrameDecodeError saying why the frame is unusable, e.g. "is 64 x 48 pixels, not 512 x
+  // 384".
+  void Decode(std::span<const std::uint8_t> jpeg, PixelOrder order, std::span<std::uint8_t> pixels,
+              int scale = 1);
+  RgbImage Decode(std::span<const std::uint8_t> jpeg, int scale = 1);
 
  private:
   void* handle_;

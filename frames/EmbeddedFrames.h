@@ -3,11 +3,11 @@
 #include <cstdint>
 #include <span>
 
-#include "animation/FrameCount.h"
+#include "frameformat/FlipBook.h"
 
 namespace quillmont {
 
-// The encoded JFIF file that image holder 1..36 carries (Image1 holds frame 0).
-std::span<const std::uint8_t> EncodedFrameOfHolder(int holder);
+// The encoded JFIF file of frame 0..35.
+std::span<const std::uint8_t> EncodedFrame(int frame);
 
 }  // namespace quillmont

@@ -173,7 +173,7 @@ TEST_F(FloodMemory, RepeatedFloodsLeaveResidentMemoryFlat) {
     const int still = viewer().WaitUntilStill(300ms);
     input.Keys({"space"});
     const int lifted = viewer().WaitForChange(still);
-    EXPECT_EQ(PhaseOf(lifted), PhaseOf(still)) << "round " << round;
+    EXPECT_EQ(PositionOf(lifted), PositionOf(still)) << "round " << round;
     resident.push_back(viewer().ResidentKiB());
   }
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "animation/FrameCount.h"
+#include "frameformat/FlipBook.h"
 #include "tests/frames/DecodedFrame.h"
 #include "tools/jpeg/BlockBytes.h"
 

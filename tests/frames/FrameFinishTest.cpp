@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "animation/FrameCount.h"
+#include "frameformat/FlipBook.h"
 #include "tests/frames/DecodedFrame.h"
 #include "tests/frames/FrameMeasures.h"
 
@@ -16,7 +16,7 @@ namespace quillmont::frametest {
 namespace {
 
 constexpr int kFrames = kFrameCount;
-constexpr int kPositions = kPhasesPerTurn;
+constexpr int kPositions = kCamPositions;
 constexpr int kColourTolerance = 12;  // per channel
 
 // The control member's faces, by lift setting: each listed colour covers a flat region of at

@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "animation/FrameCount.h"
+#include "frameformat/FlipBook.h"
 #include "tests/frames/DecodedFrame.h"
 
 namespace quillmont::frametest {
 namespace {
 
 constexpr int kFrames = kFrameCount;
-constexpr int kPositions = kPhasesPerTurn;
+constexpr int kPositions = kCamPositions;
 
 // File sizes in bytes.
 constexpr std::size_t kSmallestFrame = 12'900, kLargestFrame = 14'600;

@@ -11,15 +11,14 @@
 #include <string>
 #include <vector>
 
-#include "animation/FrameCount.h"
-#include "frameformat/FrameSize.h"
+#include "frameformat/FlipBook.h"
 #include "tests/frames/DecodedFrame.h"
 #include "tests/frames/FrameMeasures.h"
 
 namespace quillmont::frametest {
 namespace {
 
-constexpr int kPositions = kPhasesPerTurn;
+constexpr int kPositions = kCamPositions;
 constexpr int kSameLevel = 12;       // the compression may move a pixel this far when nothing moved
 constexpr int kMcu = 16;             // a change reaches this far in the compressed picture
 constexpr int kCamFromColumn = 360;  // the cam never shows further left

@@ -11,8 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "animation/FrameCount.h"
-#include "frameformat/FrameSize.h"
+#include "frameformat/FlipBook.h"
 #include "tests/frames/DecodedFrame.h"
 #include "tests/frames/FrameMeasures.h"
 
@@ -20,7 +19,7 @@ namespace quillmont::frametest {
 namespace {
 
 constexpr int kFrames = kFrameCount;
-constexpr int kPositions = kPhasesPerTurn;
+constexpr int kPositions = kCamPositions;
 
 // Frame-wide targets.
 constexpr double kBackgroundShare = 0.71;

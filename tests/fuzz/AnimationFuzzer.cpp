@@ -11,11 +11,12 @@
 #include "animation/Delay.h"
 #include "animation/FormActivate.h"
 #include "animation/InputHandlers.h"
+#include "animation/Pace.h"
 
 namespace quillmont {
 
 struct Picture {
-  int holder = 0;
+  int frame = 0;
 };
 
 namespace {
@@ -37,7 +38,7 @@ struct Ended {
 bool IsFlag(std::int16_t value) { return value == 0 || value == 1; }
 
 void CheckState(const AnimationState& s) {
-  CHECK(s.Phase >= 0 && s.Phase < kPhasesPerTurn);
+  CHECK(s.Phase >= 0 && s.Phase < kCamPositions);
   CHECK(IsFlag(s.ReverseFlag) && IsFlag(s.ForwardFlag));
   CHECK(!(s.ReverseFlag == 1 && s.ForwardFlag == 1));
   CHECK(IsFlag(s.SavedReverse) && IsFlag(s.SavedForward));
@@ -53,7 +54,7 @@ void CheckState(const AnimationState& s) {
 class FuzzWindow final : public WindowService, public PaceUnit {
  public:
   FuzzWindow(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {
-    for (int i = 0; i < kFrameCount; ++i) pictures_[i].holder = i + 1;
+    for (int i = 0; i < kFrameCount; ++i) pictures_[i].frame = i;
   }
 
   AnimationState state;
@@ -61,7 +62,7 @@ class FuzzWindow final : public WindowService, public PaceUnit {
 
   PictureRef ImagePicture(int holder) override {
     CHECK(holder >= 1 && holder <= kFrameCount);
-    return &pictures_[holder - 1];
+    return &pictures_[FrameOfHolder(holder)];
   }
   void ShowPicture(PictureRef picture) override { CHECK(picture != nullptr); }
   void Clear() override {}
@@ -128,7 +129,7 @@ class FuzzWindow final : public WindowService, public PaceUnit {
     } catch (const Ended& ended) {
       // Only a pace that single precision cannot hold may end the program here.
       CHECK(ended.failed && speed);
-      const double product = static_cast<double>(x) * 70.0 * static_cast<double>(y);
+      const double product = SpeedProduct(x, y);
       CHECK(std::isnan(product) || std::fabs(product) > 3.4028234663852886e38);
       throw;
     }
@@ -136,7 +137,7 @@ class FuzzWindow final : public WindowService, public PaceUnit {
       CHECK(std::isfinite(state.DelayCount));
       CHECK(static_cast<double>(static_cast<float>(state.DelayCount)) == state.DelayCount);
     } else {
-      CHECK(state.DelayCount == 80000);
+      CHECK(state.DelayCount == kScrubDelayCount);
     }
   }
 

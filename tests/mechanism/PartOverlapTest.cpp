@@ -30,7 +30,7 @@ class EveryPose : public testing::TestWithParam<int> {};
 TEST_P(EveryPose, NoTwoPartsShareMoreThanASkin) {
   const int frame = GetParam();
   const Scene& scene = TheScene();
-  const render::Poses poses = scene.mechanism.PosesAt(frame / kCamPositions, frame % kCamPositions);
+  const render::Poses poses = scene.mechanism.PosesAt(LiftOf(frame), PositionOf(frame));
   double worst = 0;
   std::string worstPair = "none";
   for (int i = 0; i < kPartCount; ++i) {
@@ -52,8 +52,8 @@ TEST_P(EveryPose, NoTwoPartsShareMoreThanASkin) {
 
 INSTANTIATE_TEST_SUITE_P(Mechanism, EveryPose, testing::Range(0, kLiftSettings* kCamPositions),
                          [](const testing::TestParamInfo<int>& p) {
-                           return "Lift" + std::to_string(p.param / kCamPositions) + "Position" +
-                                  std::to_string(p.param % kCamPositions);
+                           return "Lift" + std::to_string(LiftOf(p.param)) + "Position" +
+                                  std::to_string(PositionOf(p.param));
                          });
 
 }  // namespace

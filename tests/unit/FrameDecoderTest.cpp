@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "animation/FrameCount.h"
+#include "frameformat/FlipBook.h"
 #include "frameformat/FrameDecodeError.h"
 #include "frameformat/FrameDecoder.h"
 #include "frameformat/FrameFileName.h"
@@ -30,8 +30,8 @@ TEST(FrameDecoder, ReadsEveryFrameAsTheViewerHoldsIt) {
   FrameDecoder decoder;
   std::vector<std::uint8_t> bgrx(FrameBytes(PixelOrder::Bgrx));
   for (int frame = 0; frame < kFrameCount; ++frame) {
-    const RgbImage rgb = decoder.Decode(EncodedFrameOfHolder(frame + 1));
-    decoder.Decode(EncodedFrameOfHolder(frame + 1), PixelOrder::Bgrx, bgrx);
+    const RgbImage rgb = decoder.Decode(EncodedFrame(frame));
+    decoder.Decode(EncodedFrame(frame), PixelOrder::Bgrx, bgrx);
     ASSERT_EQ(rgb.width, kFrameWidth);
     ASSERT_EQ(rgb.height, kFrameHeight);
     int differing = 0;
@@ -83,7 +83,7 @@ TEST_P(BadFrameTest, IsRefusedSayingWhy) {
     }
   }
   // A refused frame leaves the decoder usable for the next one.
-  EXPECT_NO_THROW(decoder.Decode(EncodedFrameOfHolder(1)));
+  EXPECT_NO_THROW(decoder.Decode(EncodedFrame(0)));
 }
 
 INSTANTIATE_TEST_SUITE_P(FrameDecoder, BadFrameTest, testing::ValuesIn(kBadFrames),

@@ -11,9 +11,9 @@
 
 namespace quillmont {
 
-// The test side's picture: just which holder it came from.
+// The test side's picture: just which frame it is.
 struct Picture {
-  int holder = 0;
+  int frame = 0;
 };
 
 // Thrown by End and Fail, so a test sees the program end where the real window would exit.
@@ -30,7 +30,7 @@ struct ScriptFinished {};
 class ScriptedWindow final : public WindowService {
  public:
   explicit ScriptedWindow(int pumpLimit = 1000) : pumpLimit_(pumpLimit) {
-    for (int i = 0; i < kFrameCount; ++i) pictures_[static_cast<std::size_t>(i)].holder = i + 1;
+    for (int i = 0; i < kFrameCount; ++i) pictures_[static_cast<std::size_t>(i)].frame = i;
   }
 
   // Runs `input` inside pump call number `pump`.
@@ -38,11 +38,11 @@ class ScriptedWindow final : public WindowService {
 
   PictureRef ImagePicture(int holder) override {
     log_.push_back("take " + std::to_string(holder));
-    return &pictures_.at(static_cast<std::size_t>(holder - 1));
+    return &pictures_.at(static_cast<std::size_t>(FrameOfHolder(holder)));
   }
   void ShowPicture(PictureRef picture) override {
-    shown_.push_back(picture->holder - 1);
-    log_.push_back("show " + std::to_string(picture->holder - 1));
+    shown_.push_back(picture->frame);
+    log_.push_back("show " + std::to_string(picture->frame));
   }
   void PumpEvents() override {
     ++pumps_;

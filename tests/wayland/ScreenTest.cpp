@@ -31,7 +31,7 @@ TEST_P(Screen, StartsWithoutAClickRunningForwardAtLiftZero) {
   // frames may be passed over; forward is any step short of half a turn.
   for (int i = 0; i < 5; ++i) {
     const int next = viewer().WaitForChange(frame);
-    const int step = (PhaseOf(next) - PhaseOf(frame) + kPhasesPerTurn) % kPhasesPerTurn;
+    const int step = (PositionOf(next) - PositionOf(frame) + kCamPositions) % kCamPositions;
     EXPECT_TRUE(LiftOf(next) == 0 && step >= 1 && step <= 5) << frame << " then " << next;
     frame = next;
   }

@@ -6,6 +6,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "animation/Pace.h"
 #include "app/Form1.h"
 #include "app/TitleBar.h"
 #include "frames/EmbeddedFrames.h"
@@ -122,7 +123,7 @@ class Form1Test : public QObject {
     for (int holder = 1; holder <= quillmont::kFrameCount; ++holder) {
       const QImage& held = form.Image(holder).picture().image;
       QCOMPARE(held.size(), QSize(512, 384));
-      const auto jpeg = quillmont::EncodedFrameOfHolder(holder);
+      const auto jpeg = quillmont::EncodedFrame(quillmont::FrameOfHolder(holder));
       const QImage reference = QImage::fromData(jpeg.data(), static_cast<int>(jpeg.size()), "JPEG")
                                    .convertToFormat(QImage::Format_RGB32);
       QVERIFY2(held == reference, qPrintable(QStringLiteral("Image%1").arg(holder)));
@@ -156,7 +157,7 @@ class Form1Test : public QObject {
     QCOMPARE(moves[0][2].value<float>(), x);
     QCOMPARE(moves[0][3].value<float>(), y);
     // The form's handler sees the same numbers: mode 0 sets the pace from them.
-    QCOMPARE(form.state().DelayCount, double(float(double(x) * 70.0 * double(y))));
+    QCOMPARE(form.state().DelayCount, double(float(quillmont::SpeedProduct(x, y))));
   }
 
   // The first position inside the picture counts as a move, once: on X11 the entry is followed by
@@ -204,8 +205,8 @@ class Form1Test : public QObject {
     }
     // Mode 0 takes the pace from the last of them.
     const QPoint last = moves.last();
-    QCOMPARE(form.state().DelayCount, double(float(double(Picture1::UserX(last.x())) * 70.0 *
-                                                   double(Picture1::UserY(last.y())))));
+    QCOMPARE(form.state().DelayCount, double(float(quillmont::SpeedProduct(
+                                          Picture1::UserX(last.x()), Picture1::UserY(last.y())))));
   }
 
   void keysGiveTheirCharacterCodes_data() {

@@ -18,19 +18,18 @@ namespace {
 
 TEST(FrameSet, EachHolderHoldsItsOwnFrameInsideTheArena) {
   const FrameSet frames;
-  const std::uint8_t* first = frames.Image(1).picture().image.constBits();
+  const std::uint8_t* first = frames.Holding(0).picture().image.constBits();
   EXPECT_EQ(reinterpret_cast<std::uintptr_t>(first) % (std::uintptr_t{2} << 20), 0u)
       << "the arena is not on a huge-page boundary";
-  for (int holder = 1; holder <= kFrameCount; ++holder) {
-    const QImage& held = frames.Image(holder).picture().image;
+  for (int frame = 0; frame < kFrameCount; ++frame) {
+    const QImage& held = frames.Holding(frame).picture().image;
     // Packed one after another: a holder whose picture detached into memory of its own would
     // double the frames' memory.
-    EXPECT_EQ(held.constBits(),
-              first + static_cast<std::size_t>(holder - 1) * ImageHolder::kFrameBytes)
-        << "Image" << holder;
-    // Decoded alone, the same frame: the two threads put every frame in its own holder.
-    const ImageHolder alone(holder, EncodedFrameOfHolder(holder));
-    EXPECT_TRUE(held == alone.picture().image) << "Image" << holder;
+    EXPECT_EQ(held.constBits(), first + static_cast<std::size_t>(frame) * ImageHolder::kFrameBytes)
+        << "frame " << frame;
+    // Decoded alone, the same frame: the threads put every frame in its own holder.
+    const ImageHolder alone(frame, EncodedFrame(frame));
+    EXPECT_TRUE(held == alone.picture().image) << "frame " << frame;
   }
 }
 
@@ -57,7 +56,7 @@ const BadFrame kBadFrames[] = {
     {"NotAJpeg", [] { return std::vector<std::uint8_t>(64, 0x42); }, "cannot be decoded: "},
     {"Truncated",
      [] {
-       const auto whole = EncodedFrameOfHolder(8);
+       const auto whole = EncodedFrame(7);
        return std::vector<std::uint8_t>(whole.begin(), whole.begin() + 2000);
      },
      "cannot be decoded: "},
@@ -82,8 +81,8 @@ TEST_P(BadFrameTest, IsRefusedNamingTheFrameAndHolder) {
   const std::string expected = std::string("frame 7 (Image8) ") + GetParam().why;
   FrameArena arena(1, ImageHolder::kFrameBytes);
   for (const std::string& message :
-       {MessageOf([&] { ImageHolder holder(8, bytes); }),
-        MessageOf([&] { ImageHolder holder(8, bytes, arena.Frame(0)); })}) {
+       {MessageOf([&] { ImageHolder holder(7, bytes); }),
+        MessageOf([&] { ImageHolder holder(7, bytes, arena.Frame(0)); })}) {
     EXPECT_EQ(message.substr(0, expected.size()), expected) << message;
   }
 }

@@ -14,18 +14,17 @@
 #include <string>
 #include <vector>
 
-#include "animation/FrameCount.h"
+#include "frameformat/FlipBook.h"
 #include "frameformat/FrameDecodeError.h"
 #include "frameformat/FrameDecoder.h"
 #include "frameformat/FrameFileName.h"
-#include "frameformat/FrameSize.h"
 
 namespace {
 
+using quillmont::kCamPositions;
 using quillmont::kFrameCount;
 using quillmont::kFrameHeight;
 using quillmont::kFrameWidth;
-using quillmont::kPhasesPerTurn;
 
 constexpr int kColumns = 6;
 constexpr int kMargin = 6;
@@ -109,7 +108,8 @@ int main(int argc, char** argv) {
     const int x = kMargin + (k % kColumns) * cellWidth;
     const int y = kMargin + (k / kColumns) * cellHeight;
     char label[16];
-    std::snprintf(label, sizeof label, "%02d L%d P%d", k, k / kPhasesPerTurn, k % kPhasesPerTurn);
+    std::snprintf(label, sizeof label, "%02d L%d P%d", k, quillmont::LiftOf(k),
+                  quillmont::PositionOf(k));
     DrawText(sheet, x, y + (kLabelHeight - 7 * kGlyphScale) / 2, label);
     for (int row = 0; row < frame.height; ++row) {
       for (int col = 0; col < frame.width; ++col) {

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "frameformat/FrameSize.h"
+#include "frameformat/FlipBook.h"
 #include "tools/renderer/Ray.h"
 #include "tools/renderer/Vec3.h"
 

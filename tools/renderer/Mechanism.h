@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "animation/FrameCount.h"
+#include "frameformat/FlipBook.h"
 #include "tools/renderer/Camera.h"
 #include "tools/renderer/Model.h"
 #include "tools/renderer/Pose.h"
@@ -13,7 +13,7 @@ namespace quillmont::render {
 using Poses = std::array<Pose, kPartCount>;
 
 // One pose for each frame of the viewer's flip-book: a cam position at a lift setting.
-constexpr int kCamPositions = kPhasesPerTurn;
+using quillmont::kCamPositions;
 using quillmont::kLiftSettings;
 
 // The one kinematic description of the valve train: where each part stands for a lift setting

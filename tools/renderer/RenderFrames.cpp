@@ -20,7 +20,7 @@
 #include <thread>
 #include <vector>
 
-#include "animation/FrameCount.h"
+#include "frameformat/FlipBook.h"
 #include "frameformat/FrameFileName.h"
 #include "tools/jpeg/BlockBytes.h"
 #include "tools/jpeg/JpegFile.h"
@@ -111,8 +111,9 @@ int main(int argc, char** argv) {
     for (int i = next++; i < count; i = next++) {
       const int k = wanted[static_cast<std::size_t>(i)];
       std::vector<int> parts;
-      const auto image = renderer.Render(mechanism.PosesAt(k / kCamPositions, k % kCamPositions),
-                                         profile ? &parts : nullptr);
+      const auto image =
+          renderer.Render(mechanism.PosesAt(quillmont::LiftOf(k), quillmont::PositionOf(k)),
+                          profile ? &parts : nullptr);
       const auto bytes = quillmont::tools::EncodeFrameJpeg(image);
       if (profile) {
         FrameCost& p = costs[static_cast<std::size_t>(k)];

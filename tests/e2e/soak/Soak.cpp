@@ -71,7 +71,7 @@ int RunTicks(long target) {
   // A first tick time from a short burst of grabs, taking each advance at face value.
   const auto start = Clock::now();
   auto last = start;
-  int phase = PhaseOf(frame);
+  int phase = PositionOf(frame);
   long ticks = 0;
   double tickSeconds = 0;
   {
@@ -80,8 +80,8 @@ int RunTicks(long target) {
     for (int i = 0; i < 200; ++i) {
       const std::optional<int> now = viewer.FrameOnScreen();
       if (!now) continue;
-      burstTicks += (PhaseOf(*now) - phase + kPhasesPerTurn) % kPhasesPerTurn;
-      phase = PhaseOf(*now);
+      burstTicks += (PositionOf(*now) - phase + kCamPositions) % kCamPositions;
+      phase = PositionOf(*now);
     }
     last = Clock::now();
     ticks = burstTicks;
@@ -103,11 +103,11 @@ int RunTicks(long target) {
     if (!now) continue;  // a grab caught a frame half drawn
     if (LiftOf(*now) != 0) throw E2eFailure("the run left lift setting 0");
     ++grabs;
-    const long seen = (PhaseOf(*now) - phase + kPhasesPerTurn) % kPhasesPerTurn;
+    const long seen = (PositionOf(*now) - phase + kCamPositions) % kCamPositions;
     const double expected = Seconds(at - last).count() / tickSeconds;
     const long turns =
-        std::max(0L, std::lround((expected - static_cast<double>(seen)) / kPhasesPerTurn));
-    const long advance = seen + turns * kPhasesPerTurn;
+        std::max(0L, std::lround((expected - static_cast<double>(seen)) / kCamPositions));
+    const long advance = seen + turns * kCamPositions;
     turnsAdded += turns;
     // Short gaps with no turn added are counted exactly; they keep the tick time current.
     if (turns == 0 && advance > 0) {
@@ -115,7 +115,7 @@ int RunTicks(long target) {
           0.01 * (Seconds(at - last).count() / static_cast<double>(advance) - tickSeconds);
     }
     ticks += advance;
-    phase = PhaseOf(*now);
+    phase = PositionOf(*now);
     last = at;
     if (ticks >= nextSample) {
       samples.push_back({ticks, Seconds(at - start).count(), viewer.ResidentKiB()});

@@ -17,12 +17,12 @@ namespace {
 // The nearest frame is first chosen on a sparse grid, then checked at every pixel.
 constexpr int kCoarseStride = 8;
 
-RgbImage DecodeVisiblePart(FrameDecoder& decoder, int holder) {
+RgbImage DecodeVisiblePart(FrameDecoder& decoder, int frame) {
   RgbImage full;
   try {
-    full = decoder.Decode(EncodedFrameOfHolder(holder));
+    full = decoder.Decode(EncodedFrame(frame));
   } catch (const FrameDecodeError& error) {
-    throw E2eFailure("frame of Image" + std::to_string(holder) + " " + error.what());
+    throw E2eFailure("frame " + std::to_string(frame) + " " + error.what());
   }
   RgbImage visible(FrameCatalog::kVisibleWidth, FrameCatalog::kVisibleHeight);
   const auto rowBytes = static_cast<std::ptrdiff_t>(visible.width) * 3;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "animation/FrameCount.h"
+#include "frameformat/FlipBook.h"
 #include "frameformat/RgbImage.h"
 
 namespace quillmont::e2e {

@@ -4,6 +4,8 @@
 #include <string>
 #include <thread>
 
+#include "animation/Pace.h"
+#include "app/window/PictureUnits.h"
 #include "tests/e2e/support/E2eFailure.h"
 
 namespace quillmont::e2e {
@@ -15,10 +17,6 @@ using Clock = std::chrono::steady_clock;
 constexpr auto kIdentifyTimeout = 3s;
 // Qt pairs two clicks into a double click within 400 ms by default.
 constexpr auto kClickSpacing = 700ms;
-// Picture1's units: 128/127 across and 96/191 down per pixel; DelayCount = X x 70 x Y in mode 0.
-constexpr double kUnitsPerPixelX = 128.0 / 127.0;
-constexpr double kUnitsPerPixelY = 96.0 / 191.0;
-constexpr double kSpeedFactor = 70.0;
 constexpr int kLastInnerRow = 381;
 constexpr int kLastInnerColumn = 507;
 
@@ -146,7 +144,7 @@ Duration ViewerOnScreen::MeasureTick(int settle, Duration patience) {
 void ViewerOnScreen::SetPace(double delayCount) {
   // Along the bottom visible row Y is largest, so the column can be chosen finely.
   const double y = kLastInnerRow * kUnitsPerPixelY;
-  const double x = delayCount / (kSpeedFactor * y);
+  const double x = delayCount / (static_cast<double>(kSpeedFactor) * y);
   const long column = std::lround(x / kUnitsPerPixelX);
   if (column < 0 || column > kLastInnerColumn) {
     throw E2eFailure("no pointer position gives DelayCount " + std::to_string(delayCount));
