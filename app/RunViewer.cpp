@@ -2,29 +2,29 @@
 
 #include <QApplication>
 #include <cstdio>
+#include <exception>
 #include <future>
 #include <memory>
 
-#include "app/CompositorDecorations.h"
-#include "app/Form1.h"
-#include "app/StartupMessages.h"
-#include "app/TitleBar.h"
+#include "app/platform/Platform.h"
+#include "app/startup/StartupMessages.h"
+#include "app/window/Form1.h"
+#include "frameformat/FrameDecodeError.h"
 
 namespace quillmont {
 
 int RunViewer(int argc, char** argv) {
   // The program takes no command line; Qt sees only the program name.
   static int qtArgc = argc > 0 ? 1 : 0;
-  // Decoding needs no display, so it runs beside Qt's connection to it.
-  auto frames = std::async(std::launch::async, [] { return std::make_unique<FrameSet>(); });
-  StartupMessages messages;
-  // Wayland compositors find the program's name and icon through this.
-  QGuiApplication::setDesktopFileName(QStringLiteral("org.quillmont.Quillmont"));
-  QApplication app(qtArgc, argv);
-  messages.Release();
   try {
-    Form1 form(frames.get());
-    if (!CompositorDrawsTitleBars()) TitleBar::Install(form);
+    // Decoding needs no display, so it runs beside Qt's connection to it.
+    auto frames = std::async(std::launch::async, [] { return std::make_unique<FrameSet>(); });
+    StartupMessages messages;
+    // Wayland compositors find the program's name and icon through this.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.quillmont.Quillmont"));
+    QApplication app(qtArgc, argv);
+    messages.Release();
+    Form1 form(frames.get(), Platform::OfRunningApplication());
     // The frame loop starts here: the window's first activation enters it and never returns.
     // Form1 itself only reports its activations: the widget tests show it on the offscreen
     // platform without a loop, which would never hand control back to them.
@@ -33,6 +33,10 @@ int RunViewer(int argc, char** argv) {
     return QApplication::exec();
   } catch (const FrameDecodeError& error) {
     std::fprintf(stderr, "quillmont: %s\n", error.what());
+    return 1;
+  } catch (const std::exception& error) {
+    // Memory for the frames, or a thread to decode them on, that the machine would not give.
+    std::fprintf(stderr, "quillmont: cannot start: %s\n", error.what());
     return 1;
   }
 }

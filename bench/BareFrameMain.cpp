@@ -1,6 +1,6 @@
 #include <QApplication>
 
-#include "app/ImageHolder.h"
+#include "app/framestore/ImageHolder.h"
 #include "bench/BareFrameWidget.h"
 #include "frames/EmbeddedFrames.h"
 

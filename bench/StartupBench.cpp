@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
-#include "app/FrameSet.h"
-#include "app/ImageHolder.h"
+#include "app/framestore/FrameSet.h"
+#include "app/framestore/ImageHolder.h"
 #include "frameformat/FrameDecodeError.h"
 #include "frameformat/FrameDecoder.h"
 #include "frames/EmbeddedFrames.h"
@@ -17,7 +17,7 @@ namespace {
 constexpr int kRepetitions = 5;
 
 // What the main window does before it is shown: the 36 holders decoded into one huge-page arena
-// on two threads, all held at once. Every run decodes into fresh pages, as the viewer does.
+// on every core, all held at once. Every run decodes into fresh pages, as the viewer does.
 void BM_DecodeAndHold36(benchmark::State& state) {
   for (auto _ : state) {
     auto frames = std::make_unique<FrameSet>();

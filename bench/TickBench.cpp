@@ -14,8 +14,8 @@
 
 #include "animation/FormActivate.h"
 #include "animation/FrameLoop.h"
-#include "app/Form1.h"
-#include "app/ImageHolder.h"
+#include "app/framestore/ImageHolder.h"
+#include "app/window/Form1.h"
 #include "bench/BareFrameWidget.h"
 #include "frames/EmbeddedFrames.h"
 

@@ -7,8 +7,8 @@
 #include <QTest>
 
 #include "animation/Pace.h"
-#include "app/Form1.h"
-#include "app/TitleBar.h"
+#include "app/window/Form1.h"
+#include "app/window/TitleBar.h"
 #include "frames/EmbeddedFrames.h"
 
 using quillmont::Form1;

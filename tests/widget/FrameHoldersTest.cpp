@@ -1,5 +1,5 @@
-// The image holders: frames decoded on two threads into one arena land in the right holder, stay
-// in the arena (no copy of their own), and an unusable frame is named in the error.
+// The image holders: frames decoded on several threads into one arena land in the right holder,
+// stay in the arena (no copy of their own), and an unusable frame is named in the error.
 #include <gtest/gtest.h>
 #include <turbojpeg.h>
 
@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "app/FrameArena.h"
-#include "app/FrameSet.h"
-#include "app/ImageHolder.h"
+#include "app/framestore/FrameArena.h"
+#include "app/framestore/FrameSet.h"
+#include "app/framestore/ImageHolder.h"
 #include "frames/EmbeddedFrames.h"
 
 namespace quillmont {

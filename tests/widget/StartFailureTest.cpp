@@ -5,7 +5,7 @@
 #include <ostream>
 #include <string>
 
-#include "app/StartFailure.h"
+#include "app/startup/StartFailure.h"
 
 namespace quillmont {
 namespace {

@@ -68,7 +68,7 @@ const FrameCatalog& FrameCatalog::Embedded() {
 FrameCatalog::FrameCatalog() {
   FrameDecoder decoder;
   for (int frame = 0; frame < kFrameCount; ++frame) {
-    frames_[static_cast<std::size_t>(frame)] = DecodeVisiblePart(decoder, frame + 1);
+    frames_[static_cast<std::size_t>(frame)] = DecodeVisiblePart(decoder, frame);
   }
   // Identification means something only if no two frames pass for each other.
   for (std::size_t a = 0; a < frames_.size(); ++a) {

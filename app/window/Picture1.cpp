@@ -1,4 +1,4 @@
-#include "app/Picture1.h"
+#include "app/window/Picture1.h"
 
 #include <QEnterEvent>
 #include <QKeyEvent>

@@ -1,5 +1,6 @@
-#include "app/FrameSet.h"
+#include "app/framestore/FrameSet.h"
 
+#include <algorithm>
 #include <atomic>
 #include <exception>
 #include <thread>
@@ -10,10 +11,13 @@ namespace quillmont {
 
 namespace {
 
-// A second thread shares the decoding: start-up waits for all 36 before the window shows. They
+// Every core shares the decoding: start-up waits for all 36 before the window shows. The threads
 // take frames one at a time from a common counter, so a helper that a busy machine leaves
 // waiting for a core holds up at most the one frame it has in hand.
-constexpr int kHelperThreads = 1;
+unsigned HelperThreads() {
+  const unsigned cores = std::thread::hardware_concurrency();
+  return std::min(cores > 1 ? cores - 1 : 0U, static_cast<unsigned>(kFrameCount - 1));
+}
 
 }  // namespace
 
@@ -34,8 +38,9 @@ FrameSet::FrameSet()
     }
   };
   std::vector<std::jthread> helpers;
-  helpers.reserve(kHelperThreads);
-  for (int helper = 0; helper < kHelperThreads; ++helper) helpers.emplace_back(decode);
+  const unsigned helperCount = HelperThreads();
+  helpers.reserve(helperCount);
+  for (unsigned helper = 0; helper < helperCount; ++helper) helpers.emplace_back(decode);
   decode();
   helpers.clear();  // joins
   for (const std::exception_ptr& error : errors) {

@@ -1,12 +1,12 @@
-#include "app/QtWindowService.h"
+#include "app/window/QtWindowService.h"
 
 #include <unistd.h>
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <cstdio>
 
-#include "app/Form1.h"
-#include "app/WindowSystem.h"
+#include "app/platform/Platform.h"
+#include "app/window/Form1.h"
 
 // Present only in builds with LeakSanitizer; ending with _exit would otherwise skip its check.
 extern "C" void __lsan_do_leak_check()  // NOLINT(bugprone-reserved-identifier): the runtime's name
@@ -28,11 +28,14 @@ PictureRef QtWindowService::ImagePicture(int holder) { return &form_.Image(holde
 
 void QtWindowService::ShowPicture(PictureRef picture) {
   form_.picture1().Show(picture != nullptr ? &picture->image : nullptr);
-  // The repaint leaves the new picture queued on the display connection. Qt's Wayland platform
-  // sends what is queued only when it hears that the event dispatcher woke, so until the pump the
-  // compositor would not have this tick's picture; telling it now sends the picture at its tick.
-  // The handler only moves what the compositor sent into Qt's own queue: input still reaches the
-  // handlers in the pump alone. On X11 nothing listens; the repaint has flushed already.
+  // The repaint leaves the new picture queued on the display connection. Qt 6.4's Wayland platform
+  // sends what is queued only when it hears that the event dispatcher woke (its event thread
+  // listens to QAbstractEventDispatcher::awake), so until the pump the compositor would not have
+  // this tick's picture; telling it now sends the picture at its tick. The handler only moves what
+  // the compositor sent into Qt's own queue: input still reaches the handlers in the pump alone.
+  // On X11 nothing listens; the repaint has flushed already. When Qt is upgraded, check that the
+  // Wayland tier still sees one commit per tick (ScreenTest) and whether the platform now flushes
+  // after a repaint by itself, which would make this unneeded.
   if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance()) {
     emit dispatcher->awake();
   }
@@ -47,7 +50,7 @@ void QtWindowService::End() {
   // At once means from inside this handler: no further event, frame or handler. Leaving through
   // the event loop would let the pending events run first. Only the window manager is given the
   // moment it needs to let go of the window.
-  SettleUserTimeWindow(form_);
+  form_.platform().SettleBeforeEnding(form_);
   Exit(0);
 }
 

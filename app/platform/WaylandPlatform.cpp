@@ -1,8 +1,7 @@
-#include "app/CompositorDecorations.h"
+#include "app/platform/WaylandPlatform.h"
 
 #include <wayland-client.h>
 
-#include <QGuiApplication>
 #include <cstdint>
 #include <cstring>
 
@@ -22,12 +21,11 @@ void IgnoreRemoval(void* /*data*/, wl_registry* /*registry*/, std::uint32_t /*na
 
 const wl_registry_listener kListener = {NoteGlobal, IgnoreRemoval};
 
-}  // namespace
-
-bool CompositorDrawsTitleBars() {
-  if (!QGuiApplication::platformName().startsWith(QStringLiteral("wayland"))) return true;
-  // Qt 6.4 does not say which way the compositor decided, and its own title bar would show
-  // buttons the window must not have; so ask the compositor directly, on a connection of our own.
+// Qt 6.4 does not say which way the compositor decided, and its own title bar would show buttons
+// the window must not have; so the compositor is asked directly, on a connection of our own. Qt
+// 6.5 and later can hand out its own display connection (QNativeInterface::QWaylandApplication),
+// which would save the second connection when Qt is upgraded.
+bool CompositorOffersDecorations() {
   wl_display* display = wl_display_connect(nullptr);
   if (display == nullptr) return true;
   bool offered = false;
@@ -38,5 +36,9 @@ bool CompositorDrawsTitleBars() {
   wl_display_disconnect(display);
   return offered;
 }
+
+}  // namespace
+
+WaylandPlatform::WaylandPlatform() : serverDecorations_(CompositorOffersDecorations()) {}
 
 }  // namespace quillmont

@@ -1,4 +1,4 @@
-#include "app/StartFailure.h"
+#include "app/startup/StartFailure.h"
 
 #include <QRegularExpression>
 #include <QStringList>
@@ -7,7 +7,10 @@ namespace quillmont {
 
 namespace {
 
-// Qt's own words when a platform plugin is given up, and when none is left.
+// Qt's own words when a platform plugin is given up, and when none is left, as Qt 6.4 prints them
+// (untranslated: Qt's own messages are English). When Qt is upgraded, run the start-failure tests
+// (StartFailureTest, and NoDisplay end to end): a reworded message shows there as a line that lost
+// its platform's name or reason.
 const QRegularExpression kGivenUp(
     QStringLiteral(R"re(Could not load the Qt platform plugin "([^"]*)")re"));
 const QRegularExpression kMissing(

@@ -1,4 +1,4 @@
-#include "app/StartupMessages.h"
+#include "app/startup/StartupMessages.h"
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/StartFailure.h"
+#include "app/startup/StartFailure.h"
 
 namespace quillmont {
 

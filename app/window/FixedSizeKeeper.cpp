@@ -1,9 +1,9 @@
-#include "app/FixedSizeKeeper.h"
+#include "app/window/FixedSizeKeeper.h"
 
 #include <QEvent>
 #include <QWidget>
 
-#include "app/WindowSystem.h"
+#include "app/platform/Platform.h"
 
 namespace quillmont {
 
@@ -13,7 +13,8 @@ constexpr Qt::WindowStates kEnlarged = Qt::WindowMaximized | Qt::WindowFullScree
 
 }  // namespace
 
-FixedSizeKeeper::FixedSizeKeeper(QWidget& window) : QObject(&window), window_(window) {
+FixedSizeKeeper::FixedSizeKeeper(QWidget& window, Platform& platform)
+    : QObject(&window), window_(window), platform_(platform) {
   window_.installEventFilter(this);
 }
 
@@ -39,7 +40,7 @@ void FixedSizeKeeper::Check() {
     askedSize_ = false;
   } else if (!askedSize_ && !(state & Qt::WindowMinimized)) {
     askedSize_ = true;
-    RequestSize(window_, window_.minimumSize());
+    platform_.RequestSize(window_, window_.minimumSize());
   }
   asking_ = false;
 }

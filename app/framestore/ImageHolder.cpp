@@ -1,4 +1,4 @@
-#include "app/ImageHolder.h"
+#include "app/framestore/ImageHolder.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "app/TitleBar.h"
+#include "app/window/TitleBar.h"
 
 #include <QMouseEvent>
 #include <QPainter>

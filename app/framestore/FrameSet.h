@@ -3,12 +3,12 @@
 #include <memory>
 #include <vector>
 
-#include "app/FrameArena.h"
-#include "app/ImageHolder.h"
+#include "app/framestore/FrameArena.h"
+#include "app/framestore/ImageHolder.h"
 
 namespace quillmont {
 
-// The 36 image holders with their frames decoded into one arena, on two threads. The arena is
+// The 36 image holders with their frames decoded into one arena, on every core. The arena is
 // declared first so that it outlives the holders' pictures over it.
 class FrameSet {
  public:

@@ -1,8 +1,6 @@
-#include "app/WindowSystem.h"
+#include "app/platform/X11Platform.h"
 
-#include <xcb/xcb.h>
-
-#include <QGuiApplication>
+#include <QWidget>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -23,11 +21,8 @@ ReplyPtr<Reply> Owned(Reply* reply) {
   return ReplyPtr<Reply>(reply, &std::free);
 }
 
-// Qt's own connection when it runs on X11.
-xcb_connection_t* X11Connection() {
-  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-  if (QGuiApplication::platformName() != QLatin1String("xcb") || x11 == nullptr) return nullptr;
-  return x11->connection();
+xcb_window_t NativeWindow(const QWidget& window) {
+  return static_cast<xcb_window_t>(window.internalWinId());
 }
 
 // `window`'s attributes, among them the event masks that this client and all clients have
@@ -36,6 +31,16 @@ ReplyPtr<xcb_get_window_attributes_reply_t> Attributes(xcb_connection_t* connect
                                                        xcb_window_t window) {
   return Owned(xcb_get_window_attributes_reply(
       connection, xcb_get_window_attributes(connection, window), nullptr));
+}
+
+// Only one client can select substructure redirection on the root: the window manager. This
+// holds for every manager, also one that announces itself in no property.
+bool WindowManagerRuns(xcb_connection_t* connection) {
+  const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+  if (screen == nullptr) return true;  // cannot tell: leave the focus alone rather than take it
+  const auto root = Attributes(connection, screen->root);
+  if (!root) return true;
+  return (root->all_event_masks & XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT) != 0;
 }
 
 xcb_atom_t ExistingAtom(xcb_connection_t* connection, const char* name) {
@@ -68,67 +73,45 @@ bool OthersWatchProperties(xcb_connection_t* connection, xcb_window_t window) {
 
 }  // namespace
 
-bool WindowSystemActivates(const QWidget& window) {
-  xcb_connection_t* connection = X11Connection();
-  if (connection == nullptr) return true;
-  const auto native = static_cast<xcb_window_t>(window.winId());
-  const auto tree =
-      Owned(xcb_query_tree_reply(connection, xcb_query_tree(connection, native), nullptr));
-  if (!tree) return true;  // cannot tell: leave the focus alone rather than take it
-  const auto root = Attributes(connection, tree->root);
-  if (!root) return true;
-  // Only one client can select substructure redirection on the root: the window manager. This
-  // holds for every manager, also one that announces itself in no property.
-  return (root->all_event_masks & XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT) != 0;
-}
+X11Platform::X11Platform(xcb_connection_t* connection)
+    : connection_(connection), windowManager_(WindowManagerRuns(connection)) {}
 
-bool WindowSystemShows(const QWidget& window) {
-  xcb_connection_t* connection = X11Connection();
-  const auto native = static_cast<xcb_window_t>(window.internalWinId());
-  if (connection == nullptr || native == XCB_WINDOW_NONE) return true;
-  const auto attributes = Attributes(connection, native);
-  // Viewable: the window and every window it sits in are mapped.
+bool X11Platform::Shows(const QWidget& window) const {
+  const xcb_window_t native = NativeWindow(window);
+  if (native == XCB_WINDOW_NONE) return true;
+  const auto attributes = Attributes(connection_, native);
   return !attributes || attributes->map_state == XCB_MAP_STATE_VIEWABLE;
 }
 
-void RequestSize(QWidget& window, QSize size) {
-  xcb_connection_t* connection = X11Connection();
-  if (connection == nullptr) {
-    window.resize(size);
-    return;
-  }
+void X11Platform::RequestSize(QWidget& window, QSize size) {
   const std::uint32_t values[] = {static_cast<std::uint32_t>(size.width()),
                                   static_cast<std::uint32_t>(size.height())};
-  xcb_configure_window(connection, static_cast<xcb_window_t>(window.winId()),
+  xcb_configure_window(connection_, static_cast<xcb_window_t>(window.winId()),
                        XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, values);
-  xcb_flush(connection);
+  xcb_flush(connection_);
 }
 
-void SettleUserTimeWindow(const QWidget& window) {
-  xcb_connection_t* connection = X11Connection();
-  const auto native = static_cast<xcb_window_t>(window.internalWinId());
-  if (connection == nullptr || native == XCB_WINDOW_NONE ||
-      xcb_connection_has_error(connection) != 0) {
-    return;
-  }
-  const xcb_atom_t property = ExistingAtom(connection, "_NET_WM_USER_TIME_WINDOW");
+void X11Platform::SettleBeforeEnding(const QWidget& window) {
+  const xcb_window_t native = NativeWindow(window);
+  if (native == XCB_WINDOW_NONE || xcb_connection_has_error(connection_) != 0) return;
+  const xcb_atom_t property = ExistingAtom(connection_, "_NET_WM_USER_TIME_WINDOW");
   if (property == XCB_ATOM_NONE) return;
-  const xcb_window_t userTimeWindow = WindowProperty(connection, native, property);
+  const xcb_window_t userTimeWindow = WindowProperty(connection_, native, property);
   if (userTimeWindow == XCB_WINDOW_NONE) return;
 
   // A manager that supports the property watches the window within a few milliseconds of hearing
   // of it; the bound keeps a stalled or unusual one from holding up the end.
   constexpr auto kPatience = std::chrono::milliseconds(200);
   const auto deadline = std::chrono::steady_clock::now() + kPatience;
-  while (!OthersWatchProperties(connection, userTimeWindow) &&
+  while (!OthersWatchProperties(connection_, userTimeWindow) &&
          std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   // Past the bound, a manager that reads the property only now finds it gone and leaves the window
   // alone, as when Qt closes a window in the ordinary way.
-  xcb_delete_property(connection, native, property);
+  xcb_delete_property(connection_, native, property);
   // One round trip, so that the deletion has reached the server before the program ends.
-  Owned(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+  Owned(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
 }
 
 }  // namespace quillmont

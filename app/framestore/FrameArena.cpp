@@ -1,4 +1,4 @@
-#include "app/FrameArena.h"
+#include "app/framestore/FrameArena.h"
 
 #include <sys/mman.h>
 

@@ -1,0 +1,23 @@
+#include "app/platform/Platform.h"
+
+#include <QGuiApplication>
+
+#include "app/platform/QtOnlyPlatform.h"
+#include "app/platform/WaylandPlatform.h"
+#include "app/platform/X11Platform.h"
+
+namespace quillmont {
+
+std::unique_ptr<Platform> Platform::OfRunningApplication() {
+  const QString name = QGuiApplication::platformName();
+  if (name == QLatin1String("xcb")) {
+    if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()) {
+      return std::make_unique<X11Platform>(x11->connection());
+    }
+  }
+  // Qt's Wayland platforms are named "wayland" and "wayland-<shell>".
+  if (name.startsWith(QLatin1String("wayland"))) return std::make_unique<WaylandPlatform>();
+  return std::make_unique<QtOnlyPlatform>();
+}
+
+}  // namespace quillmont

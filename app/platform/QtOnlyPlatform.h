@@ -1,0 +1,19 @@
+#pragma once
+
+#include "app/platform/Platform.h"
+
+namespace quillmont {
+
+// A platform on which Qt answers everything itself (the offscreen platform, and any other that
+// the program knows nothing particular of): it activates windows, draws their title bars, shows a
+// window it calls exposed, resizes through Qt and needs nothing settled before the end.
+class QtOnlyPlatform : public Platform {
+ public:
+  bool ActivatesWindows() const override { return true; }
+  bool DrawsTitleBars() const override { return true; }
+  bool Shows(const QWidget& /*window*/) const override { return true; }
+  void RequestSize(QWidget& window, QSize size) override;
+  void SettleBeforeEnding(const QWidget& /*window*/) override {}
+};
+
+}  // namespace quillmont
