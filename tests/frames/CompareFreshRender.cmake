@@ -1,12 +1,15 @@
-# Renders every frame into FRESH and fails unless the renderer writes exactly the committed files,
-# each equal byte for byte. The file names are the renderer's: none is spelled out here.
+# Renders every frame, at every density, into FRESH and fails unless the renderer writes exactly
+# the committed files, each equal byte for byte. The file and folder names are the renderer's:
+# none is spelled out here.
 file(REMOVE_RECURSE "${FRESH}")
 execute_process(COMMAND "${RENDERER}" "${FRESH}" RESULT_VARIABLE status OUTPUT_QUIET)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "the renderer failed: ${status}")
 endif()
-file(GLOB committed RELATIVE "${COMMITTED}" "${COMMITTED}/*.jpg")
-file(GLOB fresh RELATIVE "${FRESH}" "${FRESH}/*.jpg")
+file(GLOB_RECURSE committed RELATIVE "${COMMITTED}" "${COMMITTED}/*.jpg")
+file(GLOB_RECURSE fresh RELATIVE "${FRESH}" "${FRESH}/*.jpg")
+list(SORT committed)
+list(SORT fresh)
 if(NOT committed OR NOT committed STREQUAL fresh)
   message(FATAL_ERROR "the renderer writes [${fresh}], the committed frames are [${committed}]")
 endif()

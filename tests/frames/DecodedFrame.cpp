@@ -5,6 +5,7 @@
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "frameformat/FrameDecodeError.h"
 #include "frameformat/FrameDecoder.h"
@@ -12,13 +13,19 @@
 
 namespace quillmont::frametest {
 
-const DecodedFrame& CommittedFrame(int index) {
-  // Decoded once per run: every test reads the same 36 pictures.
-  static std::map<int, DecodedFrame> cache;
-  if (auto it = cache.find(index); it != cache.end()) return it->second;
+const DecodedFrame& CommittedFrame(int index, int scale) {
+  // Decoded once per run: every test reads the same 72 pictures.
+  static std::map<std::pair<int, int>, DecodedFrame> cache;
+  if (auto it = cache.find({scale, index}); it != cache.end()) return it->second;
 
   DecodedFrame frame;
-  const std::string path = std::string(QUILLMONT_FRAMES_DIR) + "/" + FrameFileName(index);
+  std::string folder = QUILLMONT_FRAMES_DIR;
+  if (scale != 1) {
+    folder += '/';
+    folder += std::to_string(scale);
+    folder += 'x';
+  }
+  const std::string path = folder + "/" + FrameFileName(index);
   std::ifstream file(path, std::ios::binary);
   if (!file) throw std::runtime_error("cannot read " + path);
   frame.bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
@@ -27,14 +34,14 @@ const DecodedFrame& CommittedFrame(int index) {
   RgbImage image;
   try {
     FrameDecoder decoder;
-    image = decoder.Decode(frame.bytes);
+    image = decoder.Decode(frame.bytes, scale);
   } catch (const FrameDecodeError& error) {
     throw std::runtime_error(path + " " + error.what());
   }
   frame.width = image.width;
   frame.height = image.height;
   frame.rgb = std::move(image.pixels);
-  return cache.emplace(index, std::move(frame)).first->second;
+  return cache.emplace(std::pair{scale, index}, std::move(frame)).first->second;
 }
 
 }  // namespace quillmont::frametest

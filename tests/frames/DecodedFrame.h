@@ -23,8 +23,8 @@ struct DecodedFrame {
   }
 };
 
-// frames/frameNN.jpg as committed, decoded as the viewer decodes it; throws when the file is
-// missing or is not a usable frame.
-const DecodedFrame& CommittedFrame(int index);
+// frames/frameNN.jpg as committed (frames/2x/frameNN.jpg at scale 2), decoded as the viewer
+// decodes it; throws when the file is missing or is not a usable frame at that scale.
+const DecodedFrame& CommittedFrame(int index, int scale = 1);
 
 }  // namespace quillmont::frametest

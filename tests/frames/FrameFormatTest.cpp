@@ -1,11 +1,14 @@
-// Every committed frame is one baseline JFIF file of the one header layout the viewer expects,
-// and the set stays small: each frame's size within a band, each lift setting's frames near their
-// own range, and the 36 together under half a megabyte.
+// Every committed frame, at either density, is one baseline JFIF file of the one header layout the
+// viewer expects, and the sets stay small: each 1x frame's size within a band, each lift setting's
+// frames near their own range, the 36 together under half a megabyte, and the 2x set within its
+// budget.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -53,16 +56,22 @@ std::vector<Segment> HeaderSegments(const std::vector<std::uint8_t>& b, std::siz
   return out;
 }
 
-class FrameFormat : public testing::TestWithParam<int> {};
+struct Drawn {
+  int scale;
+  int frame;
+};
 
-TEST_P(FrameFormat, DecodesTo512By384) {
-  const DecodedFrame& f = CommittedFrame(GetParam());
-  EXPECT_EQ(f.width, 512);
-  EXPECT_EQ(f.height, 384);
+class FrameFormat : public testing::TestWithParam<Drawn> {};
+
+TEST_P(FrameFormat, DecodesToItsSize) {
+  const DecodedFrame& f = CommittedFrame(GetParam().frame, GetParam().scale);
+  EXPECT_EQ(f.width, 512 * GetParam().scale);
+  EXPECT_EQ(f.height, 384 * GetParam().scale);
 }
 
 TEST_P(FrameFormat, HasTheOneHeaderLayout) {
-  const std::vector<std::uint8_t>& b = CommittedFrame(GetParam()).bytes;
+  const int scale = GetParam().scale;
+  const std::vector<std::uint8_t>& b = CommittedFrame(GetParam().frame, scale).bytes;
   ASSERT_GE(b.size(), 4u);
   EXPECT_EQ(b[0], 0xFF);
   EXPECT_EQ(b[1], 0xD8);  // SOI
@@ -86,9 +95,13 @@ TEST_P(FrameFormat, HasTheOneHeaderLayout) {
   const int firstRow[8] = {8, 6, 5, 8, 12, 20, 26, 31};
   for (int k = 0; k < 8; ++k)
     EXPECT_EQ(s[1].body[static_cast<std::size_t>(1 + zigzagFirstRow[k])], firstRow[k]);
-  // SOF0: 8-bit, 384 lines of 512, Y 2x2 on table 0, Cb and Cr 1x1 on table 1.
-  EXPECT_EQ(s[3].body,
-            (std::vector<std::uint8_t>{8, 1, 128, 2, 0, 3, 1, 0x22, 0, 2, 0x11, 1, 3, 0x11, 1}));
+  // SOF0: 8-bit, 384 lines of 512 at 1x (768 of 1024 at 2x), Y 2x2 on table 0, Cb and Cr 1x1 on
+  // table 1.
+  const auto lines = static_cast<std::uint8_t>(384 * scale >> 8);
+  const auto linesLow = static_cast<std::uint8_t>(384 * scale & 0xFF);
+  const auto samples = static_cast<std::uint8_t>(512 * scale >> 8);
+  EXPECT_EQ(s[3].body, (std::vector<std::uint8_t>{8, lines, linesLow, samples, 0, 3, 1, 0x22, 0, 2,
+                                                  0x11, 1, 3, 0x11, 1}));
   // DHT: DC 0, AC 0, DC 1, AC 1, each the typical table (size fixed by the table's contents).
   const std::uint8_t classes[4] = {0x00, 0x10, 0x01, 0x11};
   const std::size_t sizes[4] = {29, 179, 29, 179};
@@ -110,12 +123,23 @@ TEST_P(FrameFormat, HasTheOneHeaderLayout) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Committed, FrameFormat, testing::Range(0, kFrames),
-                         [](const testing::TestParamInfo<int>& p) {
-                           return "Frame" + std::to_string(p.param);
+std::vector<Drawn> EveryFrameAtEveryScale() {
+  std::vector<Drawn> all;
+  for (const int scale : kFrameScales) {
+    for (int k = 0; k < kFrames; ++k) all.push_back({scale, k});
+  }
+  return all;
+}
+
+INSTANTIATE_TEST_SUITE_P(Committed, FrameFormat, testing::ValuesIn(EveryFrameAtEveryScale()),
+                         [](const testing::TestParamInfo<Drawn>& p) {
+                           return "Frame" + std::to_string(p.param.frame) + "At" +
+                                  std::to_string(p.param.scale) + "x";
                          });
 
-TEST_P(FrameFormat, SizeWithinTheBand) {
+class OneXFrame : public testing::TestWithParam<int> {};
+
+TEST_P(OneXFrame, SizeWithinTheBand) {
   const std::size_t size = CommittedFrame(GetParam()).bytes.size();
   EXPECT_GE(size, kSmallestFrame);
   EXPECT_LE(size, kLargestFrame);
@@ -124,9 +148,15 @@ TEST_P(FrameFormat, SizeWithinTheBand) {
   EXPECT_LE(size, range.high + kSettingSizeReach);
 }
 
-std::size_t SettingBytes(int lift) {
+INSTANTIATE_TEST_SUITE_P(Committed, OneXFrame, testing::Range(0, kFrames),
+                         [](const testing::TestParamInfo<int>& p) {
+                           return "Frame" + std::to_string(p.param);
+                         });
+
+std::size_t SettingBytes(int lift, int scale = 1) {
   std::size_t total = 0;
-  for (int p = 0; p < kPositions; ++p) total += CommittedFrame(lift * kPositions + p).bytes.size();
+  for (int p = 0; p < kPositions; ++p)
+    total += CommittedFrame(lift * kPositions + p, scale).bytes.size();
   return total;
 }
 
@@ -141,6 +171,32 @@ TEST(FrameSet, UnderHalfAMegabyte) {
 TEST(FrameSet, LowerSettingsTakeFewerBytes) {
   EXPECT_GT(SettingBytes(0), SettingBytes(1));
   EXPECT_GT(SettingBytes(1), SettingBytes(2));
+}
+
+// The 2x set rides in the program beside the 1x one. It has four times the pixels, but the black
+// background and the flat faces cost little more at twice the density: what grows is the parts'
+// edges and the copper's grain, so it takes under three times the 1x set's bytes. The budget
+// holds it there, a little above what it takes now, so that a finish or an edge that costs far
+// more when drawn finer shows here.
+constexpr std::size_t kTwoXSetBudget = 1'400'000;
+
+TEST(FrameSet, TwoXSetWithinItsBudget) {
+  std::size_t total = 0;
+  for (int lift = 0; lift < kLiftSettings; ++lift) {
+    std::size_t low = SIZE_MAX, high = 0;
+    for (int p = 0; p < kPositions; ++p) {
+      const std::size_t size = CommittedFrame(lift * kPositions + p, 2).bytes.size();
+      low = std::min(low, size);
+      high = std::max(high, size);
+    }
+    total += SettingBytes(lift, 2);
+    const std::string range = std::to_string(low) + ".." + std::to_string(high);
+    RecordProperty("lift" + std::to_string(lift) + "_bytes", range);
+    std::printf("2x lift setting %d: %s bytes a frame\n", lift, range.c_str());
+  }
+  RecordProperty("total_bytes", std::to_string(total));
+  std::printf("2x set: %zu bytes\n", total);
+  EXPECT_LE(total, kTwoXSetBudget);
 }
 
 }  // namespace

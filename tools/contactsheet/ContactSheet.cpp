@@ -1,13 +1,18 @@
-// Lays the 36 committed frames out at full size, six to a row, each labelled with its number, lift
-// setting and cam position, and writes the sheet as PNG for review.
+// Lays the 36 committed frames of one density out at full size, six to a row, each labelled with
+// its number, lift setting and cam position, and writes the sheet as PNG for review.
 //
-//   quillmont_contact_sheet FRAMES_DIR OUTPUT_PNG
+//   quillmont_contact_sheet [--scale S] FRAMES_DIR OUTPUT_PNG
 //
+// FRAMES_DIR holds frames drawn at S device pixels per frame pixel (1 unless given): frames/ for
+// the 1x set, frames/2x/ for the 2x set.
 // The frames are decoded from the JPEG files, so the sheet shows exactly what the viewer shows.
 
 #include <QImage>
+#include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -26,6 +31,7 @@ using quillmont::kFrameCount;
 using quillmont::kFrameHeight;
 using quillmont::kFrameWidth;
 
+// At 1x; a denser sheet grows them with its frames, so it reads the same.
 constexpr int kColumns = 6;
 constexpr int kMargin = 6;
 constexpr int kLabelHeight = 22;
@@ -52,74 +58,84 @@ constexpr std::array<Glyph, 13> kGlyphs{{
     {' ', {0, 0, 0, 0, 0, 0, 0}},
 }};
 
-void DrawText(QImage& sheet, int x, int y, const std::string& text) {
+void DrawText(QImage& sheet, int x, int y, int glyphScale, const std::string& text) {
   for (char ch : text) {
     for (const Glyph& g : kGlyphs) {
       if (g.c != ch) continue;
       for (int row = 0; row < 7; ++row) {
         for (int col = 0; col < 5; ++col) {
           if (!(g.rows[static_cast<std::size_t>(row)] & (0x10 >> col))) continue;
-          for (int dy = 0; dy < kGlyphScale; ++dy) {
-            for (int dx = 0; dx < kGlyphScale; ++dx) {
-              sheet.setPixel(x + col * kGlyphScale + dx, y + row * kGlyphScale + dy,
+          for (int dy = 0; dy < glyphScale; ++dy) {
+            for (int dx = 0; dx < glyphScale; ++dx) {
+              sheet.setPixel(x + col * glyphScale + dx, y + row * glyphScale + dy,
                              qRgb(220, 220, 220));
             }
           }
         }
       }
     }
-    x += 6 * kGlyphScale;
+    x += 6 * glyphScale;
   }
 }
 
 // The frame as the viewer decodes it; throws FrameDecodeError when it is broken.
-quillmont::RgbImage DecodeFrame(const std::filesystem::path& path) {
+quillmont::RgbImage DecodeFrame(const std::filesystem::path& path, int scale) {
   std::ifstream file(path, std::ios::binary);
   if (!file) throw quillmont::FrameDecodeError("cannot be read");
   const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file),
                                         std::istreambuf_iterator<char>()};
   quillmont::FrameDecoder decoder;
-  return decoder.Decode(bytes);
+  return decoder.Decode(bytes, scale);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: %s FRAMES_DIR OUTPUT_PNG\n", argv[0]);
+  int scale = 1;
+  int first = 1;
+  if (argc == 5 && std::strcmp(argv[1], "--scale") == 0) {
+    scale = std::atoi(argv[2]);
+    first = 3;
+  }
+  if (argc != first + 2 ||
+      std::find(std::begin(quillmont::kFrameScales), std::end(quillmont::kFrameScales), scale) ==
+          std::end(quillmont::kFrameScales)) {
+    std::fprintf(stderr, "usage: %s [--scale 1|2] FRAMES_DIR OUTPUT_PNG\n", argv[0]);
     return 2;
   }
+  const int margin = kMargin * scale, labelHeight = kLabelHeight * scale;
+  const int glyphScale = kGlyphScale * scale;
   const int rows = kFrameCount / kColumns;
-  const int cellWidth = kFrameWidth + kMargin;
-  const int cellHeight = kLabelHeight + kFrameHeight + kMargin;
-  QImage sheet(kMargin + kColumns * cellWidth, kMargin + rows * cellHeight, QImage::Format_RGB888);
+  const int cellWidth = kFrameWidth * scale + margin;
+  const int cellHeight = labelHeight + kFrameHeight * scale + margin;
+  QImage sheet(margin + kColumns * cellWidth, margin + rows * cellHeight, QImage::Format_RGB888);
   sheet.fill(qRgb(48, 48, 48));  // grey between the frames, so each frame's black edge shows
 
-  const std::filesystem::path dir = argv[1];
+  const std::filesystem::path dir = argv[first];
   for (int k = 0; k < kFrameCount; ++k) {
     const std::filesystem::path path = dir / quillmont::FrameFileName(k);
     quillmont::RgbImage frame;
     try {
-      frame = DecodeFrame(path);
+      frame = DecodeFrame(path, scale);
     } catch (const quillmont::FrameDecodeError& error) {
       std::fprintf(stderr, "%s %s\n", path.c_str(), error.what());
       return 1;
     }
-    const int x = kMargin + (k % kColumns) * cellWidth;
-    const int y = kMargin + (k / kColumns) * cellHeight;
+    const int x = margin + (k % kColumns) * cellWidth;
+    const int y = margin + (k / kColumns) * cellHeight;
     char label[16];
     std::snprintf(label, sizeof label, "%02d L%d P%d", k, quillmont::LiftOf(k),
                   quillmont::PositionOf(k));
-    DrawText(sheet, x, y + (kLabelHeight - 7 * kGlyphScale) / 2, label);
+    DrawText(sheet, x, y + (labelHeight - 7 * glyphScale) / 2, glyphScale, label);
     for (int row = 0; row < frame.height; ++row) {
       for (int col = 0; col < frame.width; ++col) {
         const std::uint8_t* rgb = frame.At(col, row);
-        sheet.setPixel(x + col, y + kLabelHeight + row, qRgb(rgb[0], rgb[1], rgb[2]));
+        sheet.setPixel(x + col, y + labelHeight + row, qRgb(rgb[0], rgb[1], rgb[2]));
       }
     }
   }
-  if (!sheet.save(argv[2], "PNG")) {
-    std::fprintf(stderr, "cannot write %s\n", argv[2]);
+  if (!sheet.save(argv[first + 1], "PNG")) {
+    std::fprintf(stderr, "cannot write %s\n", argv[first + 1]);
     return 1;
   }
   return 0;

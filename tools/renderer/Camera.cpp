@@ -25,6 +25,18 @@ Camera::Camera() {
   valveAxis_ = {Dot(valve, x), Dot(valve, y), Dot(valve, z)};
 }
 
+Camera Camera::Scaled(int scale) const {
+  Camera scaled = *this;
+  scaled.width = width * scale;
+  scaled.height = height * scale;
+  scaled.pixelsPerMm = pixelsPerMm * scale;
+  // A pixel's centre is its index, so a frame pixel's edge i - 0.5 lands on device pixel
+  // scale i's edge scale i - 0.5.
+  scaled.originColumn = (originColumn + 0.5) * scale - 0.5;
+  scaled.originRow = (originRow + 0.5) * scale - 0.5;
+  return scaled;
+}
+
 Ray Camera::RayThrough(double column, double row) const {
   const double across = (column - originColumn) / pixelsPerMm;
   const double upward = (originRow - row) / pixelsPerMm;

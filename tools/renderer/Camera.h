@@ -38,6 +38,12 @@ class Camera {
 
   Camera();
 
+  // The same view drawn at `scale` device pixels per frame pixel: the picture's size and scale
+  // grow by it, and frame pixel (i, j) covers device pixels (scale i, scale j) to
+  // (scale i + scale - 1, scale j + scale - 1), so the scene lies on the same ground at either
+  // density.
+  Camera Scaled(int scale) const;
+
   // The ray through a picture point, starting well in front of the whole scene.
   Ray RayThrough(double column, double row) const;
   // Where a world point shows (column, row) in the picture.
