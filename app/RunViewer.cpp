@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <cstdio>
 #include <exception>
-#include <future>
 #include <memory>
 
 #include "app/platform/Platform.h"
@@ -17,14 +16,13 @@ int RunViewer(int argc, char** argv) {
   // The program takes no command line; Qt sees only the program name.
   static int qtArgc = argc > 0 ? 1 : 0;
   try {
-    // Decoding needs no display, so it runs beside Qt's connection to it.
-    auto frames = std::async(std::launch::async, [] { return std::make_unique<FrameSet>(); });
     StartupMessages messages;
     // Wayland compositors find the program's name and icon through this.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.quillmont.Quillmont"));
     QApplication app(qtArgc, argv);
     messages.Release();
-    Form1 form(frames.get(), Platform::OfRunningApplication());
+    // The frames are decoded for the screen's density, so only once Qt knows it.
+    Form1 form(Platform::OfRunningApplication());
     // The frame loop starts here: the window's first activation enters it and never returns.
     // Form1 itself only reports its activations: the widget tests show it on the offscreen
     // platform without a loop, which would never hand control back to them.

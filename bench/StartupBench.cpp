@@ -16,11 +16,14 @@ namespace {
 
 constexpr int kRepetitions = 5;
 
-// What the main window does before it is shown: the 36 holders decoded into one huge-page arena
-// on every core, all held at once. Every run decodes into fresh pages, as the viewer does.
+// What the main window does as it starts: the 36 holders decoded into one huge-page arena on
+// every core, for a device pixel ratio (the argument, in tenths), until all are held. Every run
+// decodes into fresh pages, as the viewer does.
 void BM_DecodeAndHold36(benchmark::State& state) {
+  const double ratio = static_cast<double>(state.range(0)) / 10;
   for (auto _ : state) {
-    auto frames = std::make_unique<FrameSet>();
+    auto frames = std::make_unique<FrameSet>(ratio);
+    for (int frame = 0; frame < kFrameCount; ++frame) frames->Holding(frame);
     benchmark::DoNotOptimize(frames.get());
     state.PauseTiming();  // releasing the frames is not part of start-up
     frames.reset();
@@ -29,6 +32,9 @@ void BM_DecodeAndHold36(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kFrameCount);
 }
 BENCHMARK(BM_DecodeAndHold36)
+    ->Arg(10)
+    ->Arg(15)
+    ->Arg(20)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Repetitions(kRepetitions)
@@ -41,7 +47,7 @@ void BM_DecodeAndHold36SmallPages(benchmark::State& state) {
     std::vector<std::unique_ptr<ImageHolder>> holders;
     holders.reserve(kFrameCount);
     for (int frame = 0; frame < kFrameCount; ++frame) {
-      holders.push_back(std::make_unique<ImageHolder>(frame, EncodedFrame(frame)));
+      holders.push_back(std::make_unique<ImageHolder>(frame, DensityFor(1)));
     }
     benchmark::DoNotOptimize(holders.data());
     state.PauseTiming();
@@ -71,7 +77,7 @@ void BM_DecodeOnly36(benchmark::State& state) {
       for (int frame = 0; frame < kFrameCount; ++frame) {
         QImage& picture = pictures[static_cast<std::size_t>(frame)];
         decoder.Decode(EncodedFrame(frame), ImageHolder::kPixelOrder,
-                       {picture.bits(), ImageHolder::kFrameBytes});
+                       {picture.bits(), FrameBytes(ImageHolder::kPixelOrder)});
       }
     } catch (const FrameDecodeError& error) {
       state.SkipWithError(error.what());

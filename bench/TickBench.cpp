@@ -115,7 +115,7 @@ BENCHMARK(BM_Tick)
     ->ReportAggregatesOnly(true);
 
 void BM_BareShowAndPump(benchmark::State& state) {
-  const ImageHolder frame(0, EncodedFrame(0));
+  const ImageHolder frame(0, DensityFor(1));
   BareFrameWidget widget(frame.picture().image);
   if (!ShowAndSettle(state, {&widget})) return;
 
@@ -137,7 +137,7 @@ BENCHMARK(BM_BareShowAndPump)
 // machine is doing falls on both alike, so their ratio holds up where the separate means do not.
 void BM_TickAndFloorInTurns(benchmark::State& state) {
   Form1 form;
-  const ImageHolder frame(0, EncodedFrame(0));
+  const ImageHolder frame(0, DensityFor(1));
   BareFrameWidget widget(frame.picture().image);
   if (!ShowAndSettle(state, {&form, &widget})) return;
   ViewerTick tick(form);

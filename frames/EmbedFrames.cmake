@@ -1,25 +1,33 @@
-# quillmont_embed_frames(OUTPUT <file.S> FILES <36 paths in holder order>)
+# quillmont_embed_frames(OUTPUT <file.S> FILES <36 paths at scale 1> FILES_2X <36 paths at scale 2>)
 # Writes an assembly source that carries the files' bytes (.incbin: exact, nothing is read from
-# disk at run time) and the table of where each begins and ends, in holder order.
+# disk at run time) and, for each scale, the table of where each file begins and ends, in frame
+# order.
 function(quillmont_embed_frames)
-  cmake_parse_arguments(ARG "" "OUTPUT" "FILES" ${ARGN})
+  cmake_parse_arguments(ARG "" "OUTPUT" "FILES;FILES_2X" ${ARGN})
   set(blobs "")
-  set(table "")
-  set(index 0)
-  foreach(path IN LISTS ARG_FILES)
-    string(APPEND blobs "  .balign 16\nquillmont_frame_${index}_begin:\n  .incbin \"${path}\"\nquillmont_frame_${index}_end:\n")
-    string(APPEND table "  .quad quillmont_frame_${index}_begin, quillmont_frame_${index}_end\n")
-    math(EXPR index "${index} + 1")
+  set(tables "")
+  foreach(scale 1 2)
+    if(scale EQUAL 1)
+      set(files ${ARG_FILES})
+    else()
+      set(files ${ARG_FILES_2X})
+    endif()
+    string(APPEND tables "  .globl quillmont_frame_table_${scale}x\nquillmont_frame_table_${scale}x:\n")
+    set(index 0)
+    foreach(path IN LISTS files)
+      set(label quillmont_frame_${scale}x_${index})
+      string(APPEND blobs "  .balign 16\n${label}_begin:\n  .incbin \"${path}\"\n${label}_end:\n")
+      string(APPEND tables "  .quad ${label}_begin, ${label}_end\n")
+      math(EXPR index "${index} + 1")
+    endforeach()
   endforeach()
   file(CONFIGURE OUTPUT "${ARG_OUTPUT}" CONTENT
 "  .section .rodata.quillmont_frames,\"a\"
 ${blobs}
-  .section .data.rel.ro.quillmont_frame_table,\"aw\"
+  .section .data.rel.ro.quillmont_frame_tables,\"aw\"
   .balign 8
-  .globl quillmont_frame_table
-quillmont_frame_table:
-${table}
+${tables}
   .section .note.GNU-stack,\"\",@progbits
 ")
-  set_source_files_properties("${ARG_OUTPUT}" PROPERTIES OBJECT_DEPENDS "${ARG_FILES}")
+  set_source_files_properties("${ARG_OUTPUT}" PROPERTIES OBJECT_DEPENDS "${ARG_FILES};${ARG_FILES_2X}")
 endfunction()

@@ -7,7 +7,8 @@
 
 namespace quillmont {
 
-// The encoded JFIF file of frame 0..35.
-std::span<const std::uint8_t> EncodedFrame(int frame);
+// The encoded JFIF file of frame 0..35, drawn at `scale` (one of kFrameScales) device pixels per
+// pixel.
+std::span<const std::uint8_t> EncodedFrame(int frame, int scale = 1);
 
 }  // namespace quillmont

@@ -4,52 +4,107 @@
 #include <atomic>
 #include <exception>
 #include <thread>
+#include <vector>
 
-#include "frames/EmbeddedFrames.h"
+#include "app/framestore/FrameArena.h"
 
 namespace quillmont {
 
 namespace {
 
-// Every core shares the decoding: start-up waits for all 36 before the window shows. The threads
-// take frames one at a time from a common counter, so a helper that a busy machine leaves
-// waiting for a core holds up at most the one frame it has in hand.
+// Threads besides the caller's that decode: every other core, and one at least, so that the
+// caller is free for the window while the frames behind the first are decoded.
 unsigned HelperThreads() {
   const unsigned cores = std::thread::hardware_concurrency();
-  return std::min(cores > 1 ? cores - 1 : 0U, static_cast<unsigned>(kFrameCount - 1));
+  return std::clamp(cores > 1 ? cores - 1 : 1U, 1U, static_cast<unsigned>(kFrameCount));
 }
 
 }  // namespace
 
-FrameSet::FrameSet()
-    : arena_(kFrameCount, ImageHolder::kFrameBytes),
-      holders_(static_cast<std::size_t>(kFrameCount)) {
-  std::vector<std::exception_ptr> errors(holders_.size());
-  std::atomic<int> nextFrame{0};
-  auto decode = [this, &errors, &nextFrame] {
-    for (int frame = nextFrame++; frame < kFrameCount; frame = nextFrame++) {
-      const auto slot = static_cast<std::size_t>(frame);
-      try {
-        holders_[slot] =
-            std::make_unique<ImageHolder>(frame, EncodedFrame(frame), arena_.Frame(frame));
-      } catch (...) {
-        errors[slot] = std::current_exception();
-      }
+class FrameSet::Round {
+ public:
+  explicit Round(const FrameDensity& density)
+      : density_(density), arena_(kFrameCount, density.FrameBytes()) {
+    const unsigned helpers = HelperThreads();
+    helpers_.reserve(helpers);
+    for (unsigned i = 0; i < helpers; ++i) {
+      helpers_.emplace_back([this] {
+        while (DecodeNext()) {
+        }
+      });
     }
-  };
-  std::vector<std::jthread> helpers;
-  const unsigned helperCount = HelperThreads();
-  helpers.reserve(helperCount);
-  for (unsigned helper = 0; helper < helperCount; ++helper) helpers.emplace_back(decode);
-  decode();
-  helpers.clear();  // joins
-  for (const std::exception_ptr& error : errors) {
-    if (error) std::rethrow_exception(error);
   }
+  // The helpers finish the frames they have in hand, then find none left to take.
+  ~Round() {
+    next_ = kFrameCount;
+    helpers_.clear();
+  }
+  Round(const Round&) = delete;
+  Round& operator=(const Round&) = delete;
+
+  // Frame `frame` as held, once decoded. Meanwhile the caller decodes frames nobody has taken.
+  const QImage& WaitFor(int frame) {
+    std::atomic<Progress>& progress = progress_[static_cast<std::size_t>(frame)];
+    while (progress.load() == Progress::kPending) {
+      if (!DecodeNext()) progress.wait(Progress::kPending);
+    }
+    if (progress.load() == Progress::kFailed) {
+      std::rethrow_exception(errors_[static_cast<std::size_t>(frame)]);
+    }
+    return images_[static_cast<std::size_t>(frame)];
+  }
+
+ private:
+  enum class Progress { kPending, kReady, kFailed };
+
+  // Decodes the lowest frame nobody has taken yet; false when none is left.
+  bool DecodeNext() {
+    const int frame = next_++;
+    if (frame >= kFrameCount) return false;
+    const auto slot = static_cast<std::size_t>(frame);
+    try {
+      images_[slot] = DrawFrame(frame, density_, arena_.Frame(frame));
+      progress_[slot] = Progress::kReady;
+    } catch (...) {
+      errors_[slot] = std::current_exception();
+      progress_[slot] = Progress::kFailed;
+    }
+    progress_[slot].notify_all();
+    return true;
+  }
+
+  const FrameDensity density_;
+  FrameArena arena_;  // outlives the images over it
+  std::array<QImage, kFrameCount> images_;
+  std::array<std::exception_ptr, kFrameCount> errors_;
+  std::array<std::atomic<Progress>, kFrameCount> progress_{};
+  std::atomic<int> next_{0};
+  std::vector<std::jthread> helpers_;  // last: they stop before what they write to goes
+};
+
+FrameSet::FrameSet(double devicePixelRatio)
+    : density_(DensityFor(devicePixelRatio)), round_(std::make_unique<Round>(density_)) {}
+
+FrameSet::~FrameSet() = default;
+
+const ImageHolder& FrameSet::Holding(int frame) {
+  ImageHolder& holder = holders_.at(static_cast<std::size_t>(frame));
+  holder.Hold(round_->WaitFor(frame));
+  return holder;
 }
 
-const ImageHolder& FrameSet::Holding(int frame) const {
-  return *holders_.at(static_cast<std::size_t>(frame));
+void FrameSet::Redraw(double devicePixelRatio) {
+  const FrameDensity density = DensityFor(devicePixelRatio);
+  auto round = std::make_unique<Round>(density);
+  std::array<QImage, kFrameCount> images;
+  for (int frame = 0; frame < kFrameCount; ++frame) {
+    images[static_cast<std::size_t>(frame)] = round->WaitFor(frame);
+  }
+  for (int frame = 0; frame < kFrameCount; ++frame) {
+    holders_[static_cast<std::size_t>(frame)].Hold(images[static_cast<std::size_t>(frame)]);
+  }
+  density_ = density;
+  round_ = std::move(round);  // the old frames' arena goes with the old round
 }
 
 }  // namespace quillmont

@@ -1,17 +1,18 @@
 #pragma once
 
 #include <QImage>
-#include <cstddef>
 #include <cstdint>
 #include <span>
 
 #include "animation/Picture.h"
+#include "app/framestore/FrameDensity.h"
 #include "frameformat/FrameDecodeError.h"
 #include "frameformat/FrameDecoder.h"
 
 namespace quillmont {
 
-// The window side's picture: a decoded frame, shared by reference with the core.
+// The window side's picture: a decoded frame, shared by reference with the core. Its image is the
+// frame as held for the window's density; the image's device pixel ratio says which.
 struct Picture {
   QImage image;
 };
@@ -21,18 +22,25 @@ class ImageHolder {
  public:
   // QImage's RGB32, which the viewer draws without a conversion.
   static constexpr PixelOrder kPixelOrder = PixelOrder::Bgrx;
-  static constexpr std::size_t kFrameBytes = FrameBytes(kPixelOrder);
 
-  // Decodes `frame`'s JFIF file into memory of its own; throws FrameDecodeError naming the frame
-  // and its holder if it is unusable.
-  ImageHolder(int frame, std::span<const std::uint8_t> jpeg);
-  // The same into `pixels` (kFrameBytes), which the caller keeps for as long as the holder lives.
-  ImageHolder(int frame, std::span<const std::uint8_t> jpeg, std::uint8_t* pixels);
+  ImageHolder() = default;  // holds nothing until given a frame
+  // Holds `frame` as held for `density`, in memory of its own; throws FrameDecodeError naming the
+  // frame and its holder if it is unusable.
+  ImageHolder(int frame, const FrameDensity& density);
 
   const Picture& picture() const { return picture_; }
+  // From now on the same picture shows `image`, so that references to the picture stay good.
+  void Hold(QImage image) { picture_.image = std::move(image); }
 
  private:
   Picture picture_;
 };
+
+// Decodes `frame` for `density` into `pixels` (density.FrameBytes(), rows packed) and returns an
+// image over them that does not own them. Throws FrameDecodeError naming the frame and its holder.
+QImage DrawFrame(int frame, const FrameDensity& density, std::uint8_t* pixels);
+// The same from the JFIF file `jpeg`, drawn at density.scale, in place of the embedded one.
+QImage DrawFrame(int frame, std::span<const std::uint8_t> jpeg, const FrameDensity& density,
+                 std::uint8_t* pixels);
 
 }  // namespace quillmont

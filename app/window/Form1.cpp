@@ -23,10 +23,9 @@ constexpr int kClientHeight = kFrameHeight;
 const QString Form1::kCaption =
     QStringLiteral("Quillmont         SpaceBar:NextLift   +-/*mouse     ESC to Quit");
 
-Form1::Form1() : Form1(std::make_unique<FrameSet>(), Platform::OfRunningApplication()) {}
+Form1::Form1() : Form1(Platform::OfRunningApplication()) {}
 
-Form1::Form1(std::unique_ptr<FrameSet> frames, std::unique_ptr<Platform> platform)
-    : platform_(std::move(platform)), images_(std::move(frames)) {
+Form1::Form1(std::unique_ptr<Platform> platform) : platform_(std::move(platform)) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(kCaption);
   // A title bar with the caption alone: no system menu, close, minimize or maximize button.
@@ -65,8 +64,11 @@ Form1::Form1(std::unique_ptr<FrameSet> frames, std::unique_ptr<Platform> platfor
 
 Form1::~Form1() = default;
 
-const ImageHolder& Form1::Image(int holder) const {
-  return images_->Holding(FrameOfHolder(holder));
+const ImageHolder& Form1::Image(int holder) { return images_.Holding(FrameOfHolder(holder)); }
+
+void Form1::FollowDevicePixelRatio() {
+  const double ratio = picture1_->devicePixelRatioF();
+  if (ratio != images_.density().ratio) images_.Redraw(ratio);
 }
 
 // Nothing to erase: the window draws nothing of its own. Its paint only blacks out what a window

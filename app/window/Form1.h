@@ -23,15 +23,18 @@ class Form1 : public QWidget {
  public:
   static const QString kCaption;
 
-  // Decodes the 36 frames and asks the running platform; throws FrameDecodeError naming the first
-  // unusable frame.
+  // On the running platform.
   Form1();
-  // With frames decoded beforehand, so decoding can overlap connecting to the display.
-  Form1(std::unique_ptr<FrameSet> frames, std::unique_ptr<Platform> platform);
+  // Starts decoding the frames for the screen it will show on.
+  explicit Form1(std::unique_ptr<Platform> platform);
   ~Form1() override;
 
   Picture1& picture1() { return *picture1_; }
-  const ImageHolder& Image(int holder) const;  // Image1 .. Image36
+  // Image1 .. Image36, once its frame is decoded; throws FrameDecodeError naming an unusable one.
+  const ImageHolder& Image(int holder);
+  // Holds the frames for the device pixel ratio Picture1 now shows at, if it changed (the window
+  // went to a screen of another density). Throws FrameDecodeError as Image does.
+  void FollowDevicePixelRatio();
   const AnimationState& state() const { return state_; }
   WindowService& windowService() { return service_; }
   Platform& platform() { return *platform_; }
@@ -58,7 +61,7 @@ class Form1 : public QWidget {
   PaceUnit pace_;
   std::unique_ptr<Platform> platform_;
   QtWindowService service_{*this};
-  std::unique_ptr<FrameSet> images_;
+  FrameSet images_{devicePixelRatioF()};
   Picture1* picture1_ = nullptr;
 };
 

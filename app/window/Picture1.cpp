@@ -63,9 +63,16 @@ void Picture1::paintEvent(QPaintEvent* event) {
   const QRect inner = contentsRect().intersected(kShown);
   QRegion uncovered = QRegion(inner).intersected(dirty);
   if (image_ != nullptr) {
-    const QRect picture = QRect(inner.topLeft(), image_->size()).intersected(inner);
-    painter.drawImage(picture.topLeft(), *image_, QRect(QPoint(0, 0), picture.size()));
-    uncovered -= picture;
+    // Held at the window's own device pixel ratio, the frame's pixels lie one to one on the
+    // device's; held at another, they are scaled smoothly.
+    const QRectF picture =
+        QRectF(inner.topLeft(), image_->deviceIndependentSize()).intersected(inner);
+    const QRectF source(QPointF(0, 0), picture.size() * image_->devicePixelRatio());
+    if (image_->devicePixelRatio() != devicePixelRatioF()) {
+      painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    }
+    painter.drawImage(picture, *image_, source);
+    uncovered -= picture.toAlignedRect();
   }
   for (const QRect& rect : uncovered) painter.fillRect(rect, palette().button());
   // The styled border costs several times the frame's own copy, and a tick repaints only the

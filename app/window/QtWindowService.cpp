@@ -7,6 +7,7 @@
 
 #include "app/platform/Platform.h"
 #include "app/window/Form1.h"
+#include "frameformat/FrameDecodeError.h"
 
 // Present only in builds with LeakSanitizer; ending with _exit would otherwise skip its check.
 extern "C" void __lsan_do_leak_check()  // NOLINT(bugprone-reserved-identifier): the runtime's name
@@ -24,9 +25,20 @@ namespace {
 
 }  // namespace
 
-PictureRef QtWindowService::ImagePicture(int holder) { return &form_.Image(holder).picture(); }
+PictureRef QtWindowService::ImagePicture(int holder) {
+  try {
+    return &form_.Image(holder).picture();
+  } catch (const FrameDecodeError& error) {
+    Fail(error.what());
+  }
+}
 
 void QtWindowService::ShowPicture(PictureRef picture) {
+  try {
+    form_.FollowDevicePixelRatio();
+  } catch (const FrameDecodeError& error) {
+    Fail(error.what());
+  }
   form_.picture1().Show(picture != nullptr ? &picture->image : nullptr);
   // The repaint leaves the new picture queued on the display connection. Qt 6.4's Wayland platform
   // sends what is queued only when it hears that the event dispatcher woke (its event thread

@@ -118,14 +118,23 @@ class Form1Test : public QObject {
     QCOMPARE(form.findChildren<QWidget*>().size(), 1);  // the holders are not controls on screen
   }
 
+  // At the screen's density: as drawn at 1 and 2, the 2x frame resampled once between them.
   void holdersCarryTheFramesInOrder() {
     Form1 form;
+    const qreal ratio = form.devicePixelRatioF();
+    const QSize device(qRound(512 * ratio), qRound(384 * ratio));
     for (int holder = 1; holder <= quillmont::kFrameCount; ++holder) {
       const QImage& held = form.Image(holder).picture().image;
-      QCOMPARE(held.size(), QSize(512, 384));
-      const auto jpeg = quillmont::EncodedFrame(quillmont::FrameOfHolder(holder));
-      const QImage reference = QImage::fromData(jpeg.data(), static_cast<int>(jpeg.size()), "JPEG")
-                                   .convertToFormat(QImage::Format_RGB32);
+      QCOMPARE(held.size(), device);
+      QCOMPARE(held.devicePixelRatio(), ratio);
+      const auto jpeg =
+          quillmont::EncodedFrame(quillmont::FrameOfHolder(holder), ratio > 1 ? 2 : 1);
+      QImage reference = QImage::fromData(jpeg.data(), static_cast<int>(jpeg.size()), "JPEG");
+      if (reference.size() != device) {
+        reference = reference.scaled(device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+      }
+      reference = reference.convertToFormat(QImage::Format_RGB32);
+      reference.setDevicePixelRatio(ratio);
       QVERIFY2(held == reference, qPrintable(QStringLiteral("Image%1").arg(holder)));
     }
   }
@@ -333,30 +342,47 @@ class Form1Test : public QObject {
     QCOMPARE(QApplication::focusWidget(), &form.picture1());
   }
 
+  // At any device pixel ratio a frame held at that ratio lies one to one on the device's pixels,
+  // from the inner corner; the border stays, and nothing but black shows below the client area.
   void framesAreDrawnUnscaledAtTheInnerCorner() {
     Form1 form;
     Picture1& box = form.picture1();
-    const QImage before = box.grab(QRect(2, 2, 100, 100)).toImage();
+    const qreal ratio = box.devicePixelRatioF();
+    const auto device = [ratio](QPoint logical) {
+      return QPoint(qRound(logical.x() * ratio), qRound(logical.y() * ratio));
+    };
+    const QImage before = box.grab().toImage();
     const QColor buttonFace = box.palette().color(QPalette::Button);
-    QCOMPARE(before.pixelColor(50, 50), buttonFace);  // no picture yet
+    QCOMPARE(before.pixelColor(device({50, 50})), buttonFace);  // no picture yet
 
-    QImage frame(512, 384, QImage::Format_RGB32);
-    for (int y = 0; y < 384; ++y) {
-      for (int x = 0; x < 512; ++x) frame.setPixel(x, y, qRgb(x % 256, y % 256, (x / 256) * 200));
+    const QSize size(device({512, 384}).x(), device({512, 384}).y());
+    QImage frame(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y) {
+      for (int x = 0; x < size.width(); ++x) {
+        frame.setPixel(x, y, qRgb(x % 256, y % 256, (x / 256) * 60));
+      }
     }
+    frame.setDevicePixelRatio(ratio);
     box.Show(&frame);
     const QImage shown = box.grab().toImage().convertToFormat(QImage::Format_RGB32);
-    for (QPoint p : {QPoint(0, 0), QPoint(1, 1), QPoint(255, 100), QPoint(507, 381)}) {
-      QCOMPARE(shown.pixel(p + QPoint(2, 2)), frame.pixel(p));
+    QCOMPARE(shown.size(), QSize(device({512, 768}).x(), device({512, 768}).y()));
+    // Every visible pixel: inner columns 0..507 and rows 0..381, scaled to the device.
+    const QPoint origin = device({2, 2});
+    const QPoint last = device({510, 384}) - origin;
+    for (int y = 0; y < last.y(); ++y) {
+      for (int x = 0; x < last.x(); ++x) {
+        if (shown.pixel(origin + QPoint(x, y)) != frame.pixel(x, y)) {
+          QFAIL(qPrintable(QStringLiteral("device pixel %1,%2 of the frame").arg(x).arg(y)));
+        }
+      }
     }
     QVERIFY(shown.pixel(0, 0) != frame.pixel(0, 0));  // the border is not covered
     // Below the window's fixed client area the box shows only in a window held larger than it:
     // black there, the frame's last two rows and the box's bottom border included.
     for (QPoint p :
          {QPoint(509, 384), QPoint(100, 385), QPoint(100, 500), QPoint(0, 767), QPoint(511, 767)}) {
-      QCOMPARE(shown.pixelColor(p), QColor(Qt::black));
+      QCOMPARE(shown.pixelColor(device(p)), QColor(Qt::black));
     }
-    QCOMPARE(shown.pixelColor(100, 383), QColor(frame.pixel(98, 381)));
   }
 };
 

@@ -1,5 +1,6 @@
 // The image holders: frames decoded on several threads into one arena land in the right holder,
-// stay in the arena (no copy of their own), and an unusable frame is named in the error.
+// stay in the arena (no copy of their own) at every density, and an unusable frame is named in the
+// error.
 #include <gtest/gtest.h>
 #include <turbojpeg.h>
 
@@ -16,20 +17,51 @@
 namespace quillmont {
 namespace {
 
-TEST(FrameSet, EachHolderHoldsItsOwnFrameInsideTheArena) {
-  const FrameSet frames;
+// Each frame decoded alone for `density`: what its holder must hold.
+QImage Alone(int frame, const FrameDensity& density) {
+  return ImageHolder(frame, density).picture().image;
+}
+
+// Every density the frames are held at: as drawn at 1 and 2, resampled between.
+class FrameSetAt : public testing::TestWithParam<double> {};
+
+TEST_P(FrameSetAt, EachHolderHoldsItsOwnFramePackedInOneArena) {
+  FrameSet frames(GetParam());
+  const FrameDensity& density = frames.density();
   const std::uint8_t* first = frames.Holding(0).picture().image.constBits();
-  EXPECT_EQ(reinterpret_cast<std::uintptr_t>(first) % (std::uintptr_t{2} << 20), 0u)
+  EXPECT_EQ(reinterpret_cast<std::uintptr_t>(first) % (std::uintptr_t{2} << 20), 0U)
       << "the arena is not on a huge-page boundary";
   for (int frame = 0; frame < kFrameCount; ++frame) {
     const QImage& held = frames.Holding(frame).picture().image;
     // Packed one after another: a holder whose picture detached into memory of its own would
     // double the frames' memory.
-    EXPECT_EQ(held.constBits(), first + static_cast<std::size_t>(frame) * ImageHolder::kFrameBytes)
+    EXPECT_EQ(held.constBits(), first + static_cast<std::size_t>(frame) * density.FrameBytes())
         << "frame " << frame;
-    // Decoded alone, the same frame: the threads put every frame in its own holder.
-    const ImageHolder alone(frame, EncodedFrame(frame));
-    EXPECT_TRUE(held == alone.picture().image) << "frame " << frame;
+    EXPECT_EQ(held.devicePixelRatio(), density.heldRatio);
+    // The threads put every frame in its own holder.
+    EXPECT_TRUE(held == Alone(frame, density)) << "frame " << frame;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ratios, FrameSetAt, testing::Values(1.0, 1.5, 2.0),
+                         [](const auto& row) { return "Ratio" + std::to_string(row.index); });
+
+TEST(FrameSet, RedrawnForAnotherRatioKeepsItsHoldersAndPictures) {
+  FrameSet frames(1.0);
+  std::vector<const Picture*> pictures;
+  for (int frame = 0; frame < kFrameCount; ++frame) {
+    pictures.push_back(&frames.Holding(frame).picture());
+  }
+  for (const double ratio : {2.0, 1.25, 1.0}) {
+    frames.Redraw(ratio);
+    const FrameDensity density = DensityFor(ratio);
+    for (int frame = 0; frame < kFrameCount; ++frame) {
+      const Picture& picture = frames.Holding(frame).picture();
+      // The core holds references to the pictures: they must stay where they are.
+      EXPECT_EQ(&picture, pictures[static_cast<std::size_t>(frame)]);
+      EXPECT_TRUE(picture.image == Alone(frame, density))
+          << "ratio " << ratio << " frame " << frame;
+    }
   }
 }
 
@@ -79,12 +111,17 @@ std::string MessageOf(auto&& decode) {
 TEST_P(BadFrameTest, IsRefusedNamingTheFrameAndHolder) {
   const std::vector<std::uint8_t> bytes = GetParam().bytes();
   const std::string expected = std::string("frame 7 (Image8) ") + GetParam().why;
-  FrameArena arena(1, ImageHolder::kFrameBytes);
-  for (const std::string& message :
-       {MessageOf([&] { ImageHolder holder(7, bytes); }),
-        MessageOf([&] { ImageHolder holder(7, bytes, arena.Frame(0)); })}) {
-    EXPECT_EQ(message.substr(0, expected.size()), expected) << message;
-  }
+  // As drawn, and resampled from the 2x set (whose sizes the message then names).
+  const FrameDensity density = DensityFor(1);
+  std::vector<std::uint8_t> pixels(density.FrameBytes());
+  EXPECT_EQ(
+      MessageOf([&] { DrawFrame(7, bytes, density, pixels.data()); }).substr(0, expected.size()),
+      expected);
+  const FrameDensity resampled = DensityFor(1.5);
+  std::vector<std::uint8_t> resampledPixels(resampled.FrameBytes());
+  const std::string message =
+      MessageOf([&] { DrawFrame(7, bytes, resampled, resampledPixels.data()); });
+  EXPECT_EQ(message.substr(0, 17), "frame 7 (Image8) ") << message;
 }
 
 INSTANTIATE_TEST_SUITE_P(ImageHolder, BadFrameTest, testing::ValuesIn(kBadFrames),
