@@ -23,7 +23,7 @@ void BM_DecodeAndHold36(benchmark::State& state) {
   const double ratio = static_cast<double>(state.range(0)) / 10;
   for (auto _ : state) {
     auto frames = std::make_unique<FrameSet>(ratio);
-    for (int frame = 0; frame < kFrameCount; ++frame) frames->Holding(frame);
+    for (int frame = 0; frame < kFrameCount; ++frame) frames->Ready(frame);
     benchmark::DoNotOptimize(frames.get());
     state.PauseTiming();  // releasing the frames is not part of start-up
     frames.reset();

@@ -23,8 +23,8 @@ unsigned HelperThreads() {
 
 class FrameSet::Round {
  public:
-  explicit Round(const FrameDensity& density)
-      : density_(density), arena_(kFrameCount, density.FrameBytes()) {
+  Round(const FrameDensity& density, const FailureReport& failed)
+      : density_(density), failed_(failed), arena_(kFrameCount, density.FrameBytes()) {
     const unsigned helpers = HelperThreads();
     helpers_.reserve(helpers);
     for (unsigned i = 0; i < helpers; ++i) {
@@ -65,6 +65,10 @@ class FrameSet::Round {
     try {
       images_[slot] = DrawFrame(frame, density_, arena_.Frame(frame));
       progress_[slot] = Progress::kReady;
+    } catch (const FrameDecodeError& error) {
+      errors_[slot] = std::current_exception();
+      progress_[slot] = Progress::kFailed;
+      if (failed_ && !reported_.exchange(true)) failed_(error);
     } catch (...) {
       errors_[slot] = std::current_exception();
       progress_[slot] = Progress::kFailed;
@@ -74,6 +78,8 @@ class FrameSet::Round {
   }
 
   const FrameDensity density_;
+  const FailureReport& failed_;
+  std::atomic<bool> reported_{false};
   FrameArena arena_;  // outlives the images over it
   std::array<QImage, kFrameCount> images_;
   std::array<std::exception_ptr, kFrameCount> errors_;
@@ -82,20 +88,33 @@ class FrameSet::Round {
   std::vector<std::jthread> helpers_;  // last: they stop before what they write to goes
 };
 
-FrameSet::FrameSet(double devicePixelRatio)
-    : density_(DensityFor(devicePixelRatio)), round_(std::make_unique<Round>(density_)) {}
+FrameSet::FrameSet(double devicePixelRatio, FailureReport failed)
+    : density_(DensityFor(devicePixelRatio)), failed_(std::move(failed)) {
+  for (int frame = 0; frame < kFrameCount; ++frame) {
+    holders_[static_cast<std::size_t>(frame)] = ImageHolder(frame);
+  }
+  round_ = std::make_unique<Round>(density_, failed_);
+}
 
 FrameSet::~FrameSet() = default;
 
-const ImageHolder& FrameSet::Holding(int frame) {
-  ImageHolder& holder = holders_.at(static_cast<std::size_t>(frame));
-  holder.Hold(round_->WaitFor(frame));
+const ImageHolder& FrameSet::Holder(int frame) const {
+  return holders_.at(static_cast<std::size_t>(frame));
+}
+
+const ImageHolder& FrameSet::Ready(int frame) {
+  const auto slot = static_cast<std::size_t>(frame);
+  ImageHolder& holder = holders_.at(slot);
+  if (!held_[slot]) {
+    holder.Hold(round_->WaitFor(frame));
+    held_[slot] = true;
+  }
   return holder;
 }
 
 void FrameSet::Redraw(double devicePixelRatio) {
   const FrameDensity density = DensityFor(devicePixelRatio);
-  auto round = std::make_unique<Round>(density);
+  auto round = std::make_unique<Round>(density, failed_);
   std::array<QImage, kFrameCount> images;
   for (int frame = 0; frame < kFrameCount; ++frame) {
     images[static_cast<std::size_t>(frame)] = round->WaitFor(frame);
@@ -103,6 +122,7 @@ void FrameSet::Redraw(double devicePixelRatio) {
   for (int frame = 0; frame < kFrameCount; ++frame) {
     holders_[static_cast<std::size_t>(frame)].Hold(images[static_cast<std::size_t>(frame)]);
   }
+  held_.fill(true);
   density_ = density;
   round_ = std::move(round);  // the old frames' arena goes with the old round
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
 
 #include "app/framestore/FrameDensity.h"
@@ -11,23 +12,28 @@ namespace quillmont {
 
 // The 36 image holders, their frames decoded into one arena for the density the window shows.
 // Frame 0 is decoded first and the others behind it, on the other cores, so that the first frame
-// waits for no other; a holder is handed out once its own frame is ready. The holders and their
-// pictures stay the same objects for as long as the set lives, whatever density they hold.
+// waits for no other. The holders and their pictures are there from the start and stay the same
+// objects for as long as the set lives, whatever density they hold: a picture can be taken at once
+// and shows its frame once the frame is ready.
 class FrameSet {
  public:
-  // Starts decoding for a window of `devicePixelRatio`.
-  explicit FrameSet(double devicePixelRatio);
+  using FailureReport = std::function<void(const FrameDecodeError&)>;
+
+  // Starts decoding for a window of `devicePixelRatio`. `failed`, if given, hears of the first
+  // frame that cannot be decoded as soon as a decoding thread finds it, on that thread.
+  explicit FrameSet(double devicePixelRatio, FailureReport failed = {});
   ~FrameSet();  // waits for the decoding under way
   FrameSet(const FrameSet&) = delete;
   FrameSet& operator=(const FrameSet&) = delete;
 
-  // The holder of frame 0..35 once its frame is decoded; until then this thread decodes frames
-  // that nobody has taken yet, or waits. Throws FrameDecodeError naming the frame if it is
-  // unusable.
-  const ImageHolder& Holding(int frame);
+  // The holder of frame 0..35, at once; its picture may hold nothing until Ready(frame).
+  const ImageHolder& Holder(int frame) const;
+  // The same holder, holding its frame: until the frame is decoded this thread decodes frames
+  // nobody has taken yet, or waits. Throws FrameDecodeError naming the frame if it is unusable.
+  const ImageHolder& Ready(int frame);
 
   // Holds every frame again for another ratio, decoded into a new arena, and returns once all are;
-  // the old arena is released. Throws FrameDecodeError as Holding does.
+  // the old arena is released. Throws FrameDecodeError as Ready does.
   void Redraw(double devicePixelRatio);
 
   const FrameDensity& density() const { return density_; }
@@ -36,8 +42,10 @@ class FrameSet {
   class Round;  // one decoding of all frames for a density, into an arena of its own
 
   FrameDensity density_;
+  FailureReport failed_;
   std::array<ImageHolder, kFrameCount> holders_;
-  std::unique_ptr<Round> round_;  // the frames the holders show, or are about to
+  std::unique_ptr<Round> round_;          // the frames the holders show, or are about to
+  std::array<bool, kFrameCount> held_{};  // whether a holder holds its frame of this round
 };
 
 }  // namespace quillmont

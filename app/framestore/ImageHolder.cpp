@@ -53,7 +53,7 @@ QImage DrawFrame(int frame, std::span<const std::uint8_t> jpeg, const FrameDensi
   return image;
 }
 
-ImageHolder::ImageHolder(int frame, const FrameDensity& density) {
+ImageHolder::ImageHolder(int frame, const FrameDensity& density) : ImageHolder(frame) {
   QImage image(density.width, density.height, QImage::Format_RGB32);
   DrawFrame(frame, density, image.bits());
   image.setDevicePixelRatio(density.heldRatio);

@@ -14,6 +14,7 @@ namespace quillmont {
 // The window side's picture: a decoded frame, shared by reference with the core. Its image is the
 // frame as held for the window's density; the image's device pixel ratio says which.
 struct Picture {
+  int frame = 0;
   QImage image;
 };
 
@@ -23,7 +24,9 @@ class ImageHolder {
   // QImage's RGB32, which the viewer draws without a conversion.
   static constexpr PixelOrder kPixelOrder = PixelOrder::Bgrx;
 
-  ImageHolder() = default;  // holds nothing until given a frame
+  ImageHolder() = default;
+  // For `frame`, holding nothing until given it.
+  explicit ImageHolder(int frame) { picture_.frame = frame; }
   // Holds `frame` as held for `density`, in memory of its own; throws FrameDecodeError naming the
   // frame and its holder if it is unusable.
   ImageHolder(int frame, const FrameDensity& density);

@@ -64,11 +64,16 @@ Form1::Form1(std::unique_ptr<Platform> platform) : platform_(std::move(platform)
 
 Form1::~Form1() = default;
 
-const ImageHolder& Form1::Image(int holder) { return images_.Holding(FrameOfHolder(holder)); }
+const ImageHolder& Form1::Image(int holder) { return images_.Ready(FrameOfHolder(holder)); }
 
-void Form1::FollowDevicePixelRatio() {
+const Picture& Form1::PictureOf(int holder) const {
+  return images_.Holder(FrameOfHolder(holder)).picture();
+}
+
+void Form1::ReadyToShow(const Picture& picture) {
   const double ratio = picture1_->devicePixelRatioF();
   if (ratio != images_.density().ratio) images_.Redraw(ratio);
+  images_.Ready(picture.frame);
 }
 
 // Nothing to erase: the window draws nothing of its own. Its paint only blacks out what a window

@@ -30,11 +30,15 @@ class Form1 : public QWidget {
   ~Form1() override;
 
   Picture1& picture1() { return *picture1_; }
-  // Image1 .. Image36, once its frame is decoded; throws FrameDecodeError naming an unusable one.
+  // Image1 .. Image36, holding its frame: waits until it is decoded; throws FrameDecodeError
+  // naming an unusable one.
   const ImageHolder& Image(int holder);
-  // Holds the frames for the device pixel ratio Picture1 now shows at, if it changed (the window
-  // went to a screen of another density). Throws FrameDecodeError as Image does.
-  void FollowDevicePixelRatio();
+  // The picture of Image1 .. Image36, at once: it shows its frame once made ready to show.
+  const Picture& PictureOf(int holder) const;
+  // Makes `picture` show its frame, decoded for the device pixel ratio Picture1 now shows at: the
+  // frames are held anew if that changed (the window went to a screen of another density), and
+  // this frame is waited for if it is not decoded yet. Throws FrameDecodeError as Image does.
+  void ReadyToShow(const Picture& picture);
   const AnimationState& state() const { return state_; }
   WindowService& windowService() { return service_; }
   Platform& platform() { return *platform_; }
@@ -61,7 +65,13 @@ class Form1 : public QWidget {
   PaceUnit pace_;
   std::unique_ptr<Platform> platform_;
   QtWindowService service_{*this};
-  FrameSet images_{devicePixelRatioF()};
+  // A frame that cannot be decoded ends the program as soon as it is found, from the event loop.
+  FrameSet images_{devicePixelRatioF(), [this](const FrameDecodeError& error) {
+                     QMetaObject::invokeMethod(
+                         this,
+                         [this, message = std::string(error.what())] { service_.Fail(message); },
+                         Qt::QueuedConnection);
+                   }};
   Picture1* picture1_ = nullptr;
 };
 

@@ -25,19 +25,16 @@ namespace {
 
 }  // namespace
 
-PictureRef QtWindowService::ImagePicture(int holder) {
-  try {
-    return &form_.Image(holder).picture();
-  } catch (const FrameDecodeError& error) {
-    Fail(error.what());
-  }
-}
+// The picture is there at once; its frame may still be decoding, which showing it waits for.
+PictureRef QtWindowService::ImagePicture(int holder) { return &form_.PictureOf(holder); }
 
 void QtWindowService::ShowPicture(PictureRef picture) {
-  try {
-    form_.FollowDevicePixelRatio();
-  } catch (const FrameDecodeError& error) {
-    Fail(error.what());
+  if (picture != nullptr) {
+    try {
+      form_.ReadyToShow(*picture);
+    } catch (const FrameDecodeError& error) {
+      Fail(error.what());
+    }
   }
   form_.picture1().Show(picture != nullptr ? &picture->image : nullptr);
   // The repaint leaves the new picture queued on the display connection. Qt 6.4's Wayland platform

@@ -28,11 +28,11 @@ class FrameSetAt : public testing::TestWithParam<double> {};
 TEST_P(FrameSetAt, EachHolderHoldsItsOwnFramePackedInOneArena) {
   FrameSet frames(GetParam());
   const FrameDensity& density = frames.density();
-  const std::uint8_t* first = frames.Holding(0).picture().image.constBits();
+  const std::uint8_t* first = frames.Ready(0).picture().image.constBits();
   EXPECT_EQ(reinterpret_cast<std::uintptr_t>(first) % (std::uintptr_t{2} << 20), 0U)
       << "the arena is not on a huge-page boundary";
   for (int frame = 0; frame < kFrameCount; ++frame) {
-    const QImage& held = frames.Holding(frame).picture().image;
+    const QImage& held = frames.Ready(frame).picture().image;
     // Packed one after another: a holder whose picture detached into memory of its own would
     // double the frames' memory.
     EXPECT_EQ(held.constBits(), first + static_cast<std::size_t>(frame) * density.FrameBytes())
@@ -50,13 +50,13 @@ TEST(FrameSet, RedrawnForAnotherRatioKeepsItsHoldersAndPictures) {
   FrameSet frames(1.0);
   std::vector<const Picture*> pictures;
   for (int frame = 0; frame < kFrameCount; ++frame) {
-    pictures.push_back(&frames.Holding(frame).picture());
+    pictures.push_back(&frames.Ready(frame).picture());
   }
   for (const double ratio : {2.0, 1.25, 1.0}) {
     frames.Redraw(ratio);
     const FrameDensity density = DensityFor(ratio);
     for (int frame = 0; frame < kFrameCount; ++frame) {
-      const Picture& picture = frames.Holding(frame).picture();
+      const Picture& picture = frames.Ready(frame).picture();
       // The core holds references to the pictures: they must stay where they are.
       EXPECT_EQ(&picture, pictures[static_cast<std::size_t>(frame)]);
       EXPECT_TRUE(picture.image == Alone(frame, density))
