@@ -1,13 +1,15 @@
 #include <QApplication>
+#include <QScreen>
 
 #include "app/framestore/ImageHolder.h"
 #include "bench/BareFrameWidget.h"
-#include "frames/EmbeddedFrames.h"
 
-// One frame, decoded the viewer's way, in a plain widget: the floor for the viewer's memory.
+// One frame, decoded the viewer's way for the screen's density, in a plain widget: the floor for
+// the viewer's start and memory at that density.
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  const quillmont::ImageHolder frame(0, quillmont::DensityFor(1));
+  const double ratio = QGuiApplication::primaryScreen()->devicePixelRatio();
+  const quillmont::ImageHolder frame(0, quillmont::DensityFor(ratio));
   quillmont::BareFrameWidget widget(frame.picture().image);
   widget.show();
   return QApplication::exec();

@@ -6,7 +6,8 @@
 namespace quillmont {
 
 // The least a Qt Widgets program can do to show one frame: an opaque top-level widget of the
-// frame's size that draws it at the origin. The viewer's figures are measured against it.
+// frame's size that draws it at the origin, at the frame's own density. The viewer's figures are
+// measured against it.
 class BareFrameWidget : public QWidget {
  public:
   explicit BareFrameWidget(QImage frame);
