@@ -111,6 +111,9 @@ TEST_P(FrameFinish, SeatRingRoseCopper) {
   ExpectColourNear(ColourAtShare(f, kRingArea, IsRose, 0.5), kRingColour, "median");
   ExpectColourNear(ColourAtShare(f, kRingArea, IsRose, kRingLightShare), kRingLight, "light end");
   const Rgb brightest = BrightestMean(f, kRingArea, IsRose, kRingBrightest);
+  RecordProperty("ring_brightest", std::to_string(brightest[0]) + "," +
+                                       std::to_string(brightest[1]) + "," +
+                                       std::to_string(brightest[2]));
   EXPECT_LE(MaxChannelDifference(brightest, kRingLight), kColourTolerance)
       << "brightest (" << brightest[0] << ", " << brightest[1] << ", " << brightest[2] << ")";
 }
