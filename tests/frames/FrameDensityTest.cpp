@@ -20,16 +20,16 @@ namespace {
 constexpr int kScale = 2;
 constexpr int kBackgroundLevel = 24;  // the compression's ringing next to edges stays below this
 
-// Measured over the 36 pairs: a 2x frame averaged down differs from its 1x frame by 2.8 to 2.9
+// Measured over the 36 pairs: a 2x frame averaged down differs from its 1x frame by 2.8 to 3.0
 // levels a channel on the parts, mostly the grain that each compression keeps its own way. The
 // 2x frame of a seated position against the 1x frame of the next, where only the cam has turned
 // 30 degrees, differs by 4.7 or more; against another lift setting, by 17 or more.
 constexpr double kSameSceneLimit = 3.8;
 
-// Measured over the 36 pairs: on the parts' edges the 2x frames carry 1.64 to 1.69 times the
-// gradient energy of their 1x frames scaled up bicubically; a sharp edge scaled up spreads over
-// twice the pixels at half the step, so a 2x frame that was only a 1x frame scaled up would give
-// about 1.0. The limit leaves room for the compression and still tells the two apart.
+// Measured over the 36 pairs: on the parts' edges the 2x frames carry 1.63 to 1.69 times the
+// gradient energy of their 1x frames scaled up bicubically. The 1x frame scaled up by any common
+// rule instead gives 1.0 (bicubic), 0.76 (bilinear) or 1.17 (nearest, whose steps are not
+// detail), so the limit tells a finer drawing from a scaled one with room for the compression.
 constexpr double kSharperLimit = 1.4;
 // A pixel of the scaled-up 1x frame lies on a part's edge when its brightness changes this much
 // per pixel: the parts' outlines and the faces' borders, not the grain inside a part.

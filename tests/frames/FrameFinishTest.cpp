@@ -39,6 +39,9 @@ constexpr Rect kRingArea = {0, 200, 200, 370};
 constexpr Rgb kRingColour = {204, 167, 158};
 constexpr Rgb kRingLight = {238, 211, 204};
 constexpr double kRingLightShare = 0.99;
+// Its brightest pixels reach that light end and stop there: a highlight that burns toward white
+// reads as a chrome ring, not rose copper.
+constexpr int kRingBrightest = 20;
 
 // The cam's sides: the light end (99 % by brightness) and the shadow end (1 %) of its grey, right
 // of everything else that shows grey.
@@ -107,6 +110,12 @@ TEST_P(FrameFinish, SeatRingRoseCopper) {
   const DecodedFrame& f = CommittedFrame(GetParam());
   ExpectColourNear(ColourAtShare(f, kRingArea, IsRose, 0.5), kRingColour, "median");
   ExpectColourNear(ColourAtShare(f, kRingArea, IsRose, kRingLightShare), kRingLight, "light end");
+  const Rgb brightest = BrightestMean(f, kRingArea, IsRose, kRingBrightest);
+  RecordProperty("ring_brightest", std::to_string(brightest[0]) + "," +
+                                       std::to_string(brightest[1]) + "," +
+                                       std::to_string(brightest[2]));
+  EXPECT_LE(MaxChannelDifference(brightest, kRingLight), kColourTolerance)
+      << "brightest (" << brightest[0] << ", " << brightest[1] << ", " << brightest[2] << ")";
 }
 
 TEST_P(FrameFinish, CamSidesFromLightToShadow) {

@@ -250,6 +250,25 @@ Rgb ColourAtShare(const DecodedFrame& f, Rect area, const PixelTest& test, doubl
   return picked[static_cast<std::size_t>(share * static_cast<double>(picked.size() - 1))];
 }
 
+Rgb BrightestMean(const DecodedFrame& f, Rect area, const PixelTest& test, int count) {
+  std::vector<Rgb> picked;
+  for (int y = std::max(0, area.top); y <= std::min(f.height - 1, area.bottom); ++y) {
+    for (int x = std::max(0, area.left); x <= std::min(f.width - 1, area.right); ++x) {
+      if (test(x, y, f.At(x, y))) picked.push_back(f.At(x, y));
+    }
+  }
+  if (static_cast<int>(picked.size()) < count) return {-1, -1, -1};
+  std::stable_sort(picked.begin(), picked.end(),
+                   [](const Rgb& a, const Rgb& b) { return Brightness(a) > Brightness(b); });
+  Rgb mean{};
+  for (std::size_t c = 0; c < 3; ++c) {
+    int sum = 0;
+    for (int k = 0; k < count; ++k) sum += picked[static_cast<std::size_t>(k)][c];
+    mean[c] = (sum + count / 2) / count;
+  }
+  return mean;
+}
+
 GrainMeasure MeasureGrain(const DecodedFrame& f) {
   constexpr int kReach = 3;   // the 7 x 7 neighbourhood the local mean is taken over
   constexpr int kInside = 5;  // and the 11 x 11 one that must be all copper

@@ -66,6 +66,10 @@ std::vector<FlatColour> FlatColours(const DecodedFrame& f, const PixelTest& test
 // sum): 0.5 is the median colour, 0.99 the light's end.
 Rgb ColourAtShare(const DecodedFrame& f, Rect area, const PixelTest& test, double share);
 
+// The mean colour of the `count` brightest pixels passing the test (by the channels' sum): where
+// a finish's light ends, without the single pixel the compression pushes furthest.
+Rgb BrightestMean(const DecodedFrame& f, Rect area, const PixelTest& test, int count);
+
 // The copper's grain: each pixel well inside the copper (its 11 x 11 neighbourhood all copper, so
 // away from the parts' outlines) against the mean of its 7 x 7 neighbourhood, in levels of the
 // channels' mean.

@@ -26,7 +26,6 @@
 
 namespace {
 
-using quillmont::kCamPositions;
 using quillmont::kFrameCount;
 using quillmont::kFrameHeight;
 using quillmont::kFrameWidth;

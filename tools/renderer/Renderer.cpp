@@ -17,10 +17,21 @@ constexpr Vec3 kLampInView{-0.6, 0.35, 0.72};
 // near the valve axis) mirror it along their upper side. The main lamp, coming from nearly along
 // that axis, cannot.
 constexpr Vec3 kGlintInView{0.26, 0.77, -0.59};
-// The copper's grain: cells of 0.5 mm, two pixels across, so single grains show and the
-// compression keeps them; a few of the cells, in the highlights, go near white.
+// The copper's grain: cells of 0.5 mm, two pixels across in the 1x frames (four in the 2x), so
+// single grains show and the compression keeps them; a few of the cells, in the highlights, go
+// near white. The cells are the part's own, so both densities show the same grains.
 constexpr double kGrainCell = 0.5;  // mm
 constexpr double kGlintShare = 0.010;
+// Where one part passes in front of another, the copper behind darkens in a narrow band along the
+// nearer outline, so the lever, the crescent and the cam's nose read apart though both are copper.
+// Sizes are the model's, so the band is the same in the scene at either density.
+constexpr double kRimReach = 0.25;  // mm beside the point, in the picture's plane
+constexpr double kRimGap = 0.6;     // mm nearer the viewer, so a part's own curve never counts
+constexpr double kRimShade = 0.35;  // what the band keeps of the copper's light
+
+// The parts whose outline darkens the copper behind them: the lever, the crescent and the cam,
+// which meet and cross one another where the eye must tell them apart.
+bool ShowsRim(int part) { return part == kLever || part == kCrescent || part == kCam; }
 
 }  // namespace
 
@@ -29,13 +40,16 @@ Renderer::Renderer(const Model& model, const Camera& camera, std::uint64_t seed)
   toLamp_ = Normalize(camera_.FromView(kLampInView));
   halfway_ = Normalize(toLamp_ + camera_.Toward());
   glintHalfway_ = Normalize(Normalize(camera_.FromView(kGlintInView)) + camera_.Toward());
+  for (std::size_t k = 0; k < rimProbes_.size(); ++k) {
+    const double angle = 2 * kPi * static_cast<double>(k) / static_cast<double>(rimProbes_.size());
+    rimProbes_[k] = camera_.FromView({std::cos(angle), std::sin(angle), 0}) * kRimReach;
+  }
 }
 
-int Renderer::Trace(const Ray& ray, const Placed* const* candidates, int count,
-                    double rgb[3]) const {
+Renderer::Nearest Renderer::FindNearest(const Ray& ray, const Placed* const* candidates,
+                                        int count) const {
+  Nearest best;
   double nearest = 1e30;
-  const Placed* hitPart = nullptr;
-  HitRecord best;
   for (int i = 0; i < count; ++i) {
     const Placed& placed = *candidates[i];
     const Ray local{placed.pose.UnApply(ray.origin), placed.pose.UnRotate(ray.dir)};
@@ -44,12 +58,31 @@ int Renderer::Trace(const Ray& ray, const Placed* const* candidates, int count,
       HitRecord rec;
       if (solid->Hit(local, {0, nearest}, rec)) {
         nearest = rec.t;
-        best = rec;
-        hitPart = &placed;
+        best = {&placed, rec};
       }
     }
   }
-  if (hitPart == nullptr) return -1;
+  return best;
+}
+
+double Renderer::RimShade(const Ray& ray, const Nearest& hit, const Placed* const* candidates,
+                          int count) const {
+  for (const Vec3& offset : rimProbes_) {
+    const Nearest beside = FindNearest({ray.origin + offset, ray.dir}, candidates, count);
+    if (beside.placed != nullptr && beside.placed != hit.placed && ShowsRim(beside.placed->id) &&
+        beside.rec.t < hit.rec.t - kRimGap) {
+      return kRimShade;
+    }
+  }
+  return 1;
+}
+
+int Renderer::Trace(const Ray& ray, const Placed* const* candidates, int count,
+                    double rgb[3]) const {
+  const Nearest hit = FindNearest(ray, candidates, count);
+  if (hit.placed == nullptr) return -1;
+  const Placed* hitPart = hit.placed;
+  const HitRecord& best = hit.rec;
   const Finish& f = hitPart->part->finishes[static_cast<std::size_t>(best.surface)];
   const Vec3 n = hitPart->pose.Rotate(best.normal);
   const double diffuse = std::max(0.0, Dot(n, toLamp_));
@@ -57,13 +90,15 @@ int Renderer::Trace(const Ray& ray, const Placed* const* candidates, int count,
                                      std::pow(std::max(0.0, Dot(n, glintHalfway_)), f.shininess));
   const double light = f.ambient + f.diffuse * diffuse;
   double grain = 0;
+  double rim = 1;
   if (f.grain > 0) {
     grain = f.grain * GrainAt(seed_, best.point, kGrainCell);
     if (GlintAt(seed_, best.point, kGrainCell, kGlintShare)) grain += f.glint * diffuse;
+    rim = RimShade(ray, hit, candidates, count);
   }
-  rgb[0] += f.red * light + gloss + grain;
-  rgb[1] += f.green * light + gloss + grain;
-  rgb[2] += f.blue * light + gloss + grain;
+  rgb[0] += rim * (f.red * light + gloss + grain);
+  rgb[1] += rim * (f.green * light + gloss + grain);
+  rgb[2] += rim * (f.blue * light + gloss + grain);
   return hitPart->id;
 }
 
@@ -71,6 +106,8 @@ RgbImage Renderer::Render(const Poses& poses, std::vector<int>* parts) const {
   RgbImage image(camera_.width, camera_.height);
   if (parts != nullptr) parts->assign(image.pixels.size() / 3, -1);
   std::vector<Placed> placed;
+  // A pixel's candidates include the parts that a rim probe beside it may meet.
+  const int pad = 1 + static_cast<int>(std::ceil(kRimReach * camera_.pixelsPerMm));
   for (int id = 0; id < kPartCount; ++id) {
     const Part& part = model_[static_cast<std::size_t>(id)];
     const Pose& pose = poses[static_cast<std::size_t>(id)];
@@ -82,9 +119,10 @@ RgbImage Renderer::Render(const Poses& poses, std::vector<int>* parts) const {
       top = std::min(top, q.y);
       bottom = std::max(bottom, q.y);
     }
-    placed.push_back({id, &part, pose, static_cast<int>(std::floor(left)) - 1,
-                      static_cast<int>(std::floor(top)) - 1, static_cast<int>(std::ceil(right)) + 1,
-                      static_cast<int>(std::ceil(bottom)) + 1});
+    placed.push_back({id, &part, pose, static_cast<int>(std::floor(left)) - pad,
+                      static_cast<int>(std::floor(top)) - pad,
+                      static_cast<int>(std::ceil(right)) + pad,
+                      static_cast<int>(std::ceil(bottom)) + pad});
   }
 
   const int side = camera_.samplesPerSide;

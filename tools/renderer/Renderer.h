@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -31,6 +32,15 @@ class Renderer {
     Pose pose;
     int left, top, right, bottom;  // pixels the part can cover
   };
+  struct Nearest {
+    const Placed* placed = nullptr;  // none when the ray meets nothing
+    HitRecord rec;
+  };
+  Nearest FindNearest(const Ray& ray, const Placed* const* candidates, int count) const;
+  // The share of a copper point's shade that a nearer outline close beside it leaves: 1 away from
+  // any, less where the lever, the crescent or the cam passes in front close by.
+  double RimShade(const Ray& ray, const Nearest& hit, const Placed* const* candidates,
+                  int count) const;
   // Adds the shade of what the ray meets to rgb; returns the part it meets, -1 for none.
   int Trace(const Ray& ray, const Placed* const* candidates, int count, double rgb[3]) const;
 
@@ -40,6 +50,7 @@ class Renderer {
   Vec3 toLamp_;
   Vec3 halfway_;
   Vec3 glintHalfway_;
+  std::array<Vec3, 8> rimProbes_;  // world offsets round a point, in the picture's plane
 };
 
 }  // namespace quillmont::render
