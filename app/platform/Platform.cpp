@@ -17,7 +17,7 @@ std::unique_ptr<Platform> Platform::OfRunningApplication() {
   }
   // Qt's Wayland platforms are named "wayland" and "wayland-<shell>".
   if (name.startsWith(QLatin1String("wayland"))) return std::make_unique<WaylandPlatform>();
-  return std::make_unique<QtOnlyPlatform>();
+  return std::make_unique<QtOnlyPlatform>(name);
 }
 
 }  // namespace quillmont

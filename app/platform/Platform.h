@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QSize>
+#include <QString>
 #include <memory>
 
 class QWidget;
@@ -17,6 +18,10 @@ class Platform {
   static std::unique_ptr<Platform> OfRunningApplication();
 
   virtual ~Platform() = default;
+
+  // The window system's name as people know it ("X11", "Wayland"), or Qt's name for a platform
+  // the program knows nothing particular of.
+  virtual QString Name() const = 0;
 
   // Whether something other than the program activates the window (a window manager, a
   // compositor). Where nothing does, the program must ask for the focus itself or no key arrives.

@@ -14,6 +14,7 @@ class X11Platform final : public Platform {
   // Looks once for a window manager on the connection's screen.
   explicit X11Platform(xcb_connection_t* connection);
 
+  QString Name() const override { return QStringLiteral("X11"); }
   // A window manager activates windows; without one nothing does.
   bool ActivatesWindows() const override { return windowManager_; }
   bool DrawsTitleBars() const override { return true; }
