@@ -1,5 +1,6 @@
 #include "app/platform/Platform.h"
 
+#include <QAccessible>
 #include <QGuiApplication>
 
 #include "app/platform/QtOnlyPlatform.h"
@@ -19,5 +20,10 @@ std::unique_ptr<Platform> Platform::OfRunningApplication() {
   if (name.startsWith(QLatin1String("wayland"))) return std::make_unique<WaylandPlatform>();
   return std::make_unique<QtOnlyPlatform>(name);
 }
+
+// Qt reaches every platform's accessibility service the same way.
+bool Platform::AssistiveTechnologyListens() const { return QAccessible::isActive(); }
+
+void Platform::Announce(QAccessibleEvent& event) { QAccessible::updateAccessibility(&event); }
 
 }  // namespace quillmont

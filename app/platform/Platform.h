@@ -4,6 +4,7 @@
 #include <QString>
 #include <memory>
 
+class QAccessibleEvent;
 class QWidget;
 
 namespace quillmont {
@@ -35,6 +36,12 @@ class Platform {
   // What must be settled with the window system before the program ends at once, skipping the
   // window's ordinary teardown.
   virtual void SettleBeforeEnding(const QWidget& window) = 0;
+
+  // Whether assistive technology (a screen reader) listens now, through Qt's bridge to the
+  // platform's accessibility service. While none does, nothing is worked out for it.
+  virtual bool AssistiveTechnologyListens() const;
+  // Tells the assistive technology of a change.
+  virtual void Announce(QAccessibleEvent& event);
 };
 
 }  // namespace quillmont

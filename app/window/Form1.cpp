@@ -5,6 +5,7 @@
 #include <QPainter>
 
 #include "animation/InputHandlers.h"
+#include "app/accessibility/AccessibleInterfaces.h"
 #include "app/window/ActivationEvents.h"
 #include "app/window/FixedSizeKeeper.h"
 #include "app/window/TitleBar.h"
@@ -26,6 +27,7 @@ const QString Form1::kCaption =
 Form1::Form1() : Form1(Platform::OfRunningApplication()) {}
 
 Form1::Form1(std::unique_ptr<Platform> platform) : platform_(std::move(platform)) {
+  InstallAccessibleInterfaces();
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(kCaption);
   // A title bar with the caption alone: no system menu, close, minimize or maximize button.
@@ -34,7 +36,11 @@ Form1::Form1(std::unique_ptr<Platform> platform) : platform_(std::move(platform)
   new FixedSizeKeeper(*this, *platform_);
 
   picture1_ = new Picture1(this);
-  connect(picture1_, &Picture1::Click, this, [this] { Picture1_Click(state_); });
+  announcer_ = new PictureAnnouncer(*picture1_, state_, *platform_);
+  connect(picture1_, &Picture1::Click, this, [this] {
+    Picture1_Click(state_);
+    announcer_->PointerModeChanged();
+  });
   connect(picture1_, &Picture1::DblClick, this, [this] { Picture1_DblClick(service_); });
   connect(picture1_, &Picture1::KeyPress, this,
           [this](std::int16_t key) { Picture1_KeyPress(state_, service_, key); });

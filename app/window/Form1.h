@@ -6,6 +6,7 @@
 #include "animation/AnimationState.h"
 #include "animation/FormActivate.h"
 #include "animation/PaceUnit.h"
+#include "app/accessibility/PictureAnnouncer.h"
 #include "app/framestore/FrameSet.h"
 #include "app/framestore/ImageHolder.h"
 #include "app/platform/Platform.h"
@@ -30,6 +31,8 @@ class Form1 : public QWidget {
   ~Form1() override;
 
   Picture1& picture1() { return *picture1_; }
+  // Tells assistive technology what Picture1 shows.
+  PictureAnnouncer& announcer() { return *announcer_; }
   // Image1 .. Image36, holding its frame: waits until it is decoded; throws FrameDecodeError
   // naming an unusable one.
   const ImageHolder& Image(int holder);
@@ -73,6 +76,7 @@ class Form1 : public QWidget {
                          Qt::QueuedConnection);
                    }};
   Picture1* picture1_ = nullptr;
+  PictureAnnouncer* announcer_ = nullptr;
 };
 
 }  // namespace quillmont
