@@ -2,6 +2,7 @@
 
 #include <QAccessible>
 #include <QGuiApplication>
+#include <QWidget>
 
 #include "app/platform/QtOnlyPlatform.h"
 #include "app/platform/WaylandPlatform.h"
@@ -20,6 +21,8 @@ std::unique_ptr<Platform> Platform::OfRunningApplication() {
   if (name.startsWith(QLatin1String("wayland"))) return std::make_unique<WaylandPlatform>();
   return std::make_unique<QtOnlyPlatform>(name);
 }
+
+void Platform::NameIcon(QWidget& window, const QString& name) { window.setWindowIconText(name); }
 
 // Qt reaches every platform's accessibility service the same way.
 bool Platform::AssistiveTechnologyListens() const { return QAccessible::isActive(); }

@@ -36,6 +36,9 @@ class Platform {
   // What must be settled with the window system before the program ends at once, skipping the
   // window's ordinary teardown.
   virtual void SettleBeforeEnding(const QWidget& window) = 0;
+  // Gives `window` the name its icon goes by where the window system shows icons with a name
+  // (a task bar, a window list).
+  virtual void NameIcon(QWidget& window, const QString& name);
 
   // Whether assistive technology (a screen reader) listens now, through Qt's bridge to the
   // platform's accessibility service. While none does, nothing is worked out for it.

@@ -30,6 +30,9 @@ class X11Platform final : public Platform {
   // gone by then (one that does so ends on the error). So this waits, briefly, until the manager
   // watches it, and then withdraws it from the window, as Qt's own teardown does.
   void SettleBeforeEnding(const QWidget& window) override;
+  // Qt 6.4 keeps the icon text to itself on X11; task bars read it from WM_ICON_NAME and
+  // _NET_WM_ICON_NAME, which this sets on the window.
+  void NameIcon(QWidget& window, const QString& name) override;
 
  private:
   xcb_connection_t* connection_;

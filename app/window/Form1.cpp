@@ -1,6 +1,7 @@
 #include "app/window/Form1.h"
 
 #include <QCloseEvent>
+#include <QIcon>
 #include <QPaintEvent>
 #include <QPainter>
 
@@ -19,10 +20,19 @@ namespace {
 constexpr int kClientWidth = kFrameWidth;
 constexpr int kClientHeight = kFrameHeight;
 
+// The program's own icon, rendered from the model and carried in the program, at the sizes title
+// bars, task bars and window switchers draw it from.
+QIcon ProgramIcon() {
+  QIcon icon;
+  for (const int size : {48, 128}) icon.addFile(QStringLiteral(":/icons/icon-%1.png").arg(size));
+  return icon;
+}
+
 }  // namespace
 
 const QString Form1::kCaption =
     QStringLiteral("Quillmont         SpaceBar:NextLift   +-/*mouse     ESC to Quit");
+const QString Form1::kIconName = QStringLiteral("Quillmont");
 
 Form1::Form1() : Form1(Platform::OfRunningApplication()) {}
 
@@ -30,6 +40,7 @@ Form1::Form1(std::unique_ptr<Platform> platform) : platform_(std::move(platform)
   InstallAccessibleInterfaces();
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(kCaption);
+  setWindowIcon(ProgramIcon());
   // A title bar with the caption alone: no system menu, close, minimize or maximize button.
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
   setFixedSize(kClientWidth, kClientHeight);
@@ -66,6 +77,9 @@ Form1::Form1(std::unique_ptr<Platform> platform) : platform_(std::move(platform)
   });
 
   if (!platform_->DrawsTitleBars()) TitleBar::Install(*this);
+  // Last: a title bar of the program's own gives the window new flags, and with them a new native
+  // window.
+  platform_->NameIcon(*this, kIconName);
 }
 
 Form1::~Form1() = default;

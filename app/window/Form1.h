@@ -23,6 +23,8 @@ class Form1 : public QWidget {
 
  public:
   static const QString kCaption;
+  // What the window's icon is called where icons are listed by name.
+  static const QString kIconName;
 
   // On the running platform.
   Form1();
