@@ -81,15 +81,22 @@ Accessible Application(pid_t pid, std::string& seen) {
   return nullptr;
 }
 
-// The viewer's window (the application's only child) and the picture (the window's first).
+// The viewer's window (the application's only child) and the picture in it, the window's child
+// that is an animation (a title bar of the viewer's own may come first).
 std::pair<Accessible, Accessible> WindowAndPicture(pid_t pid) {
   std::string seen;
   Accessible application = Application(pid, seen);
   if (!application || ChildCount(application.get()) < 1) return {};
   Accessible window = Child(application.get(), 0);
-  if (!window || ChildCount(window.get()) < 1) return {};
-  Accessible picture = Child(window.get(), 0);
-  return {std::move(window), std::move(picture)};
+  for (int i = 0; window && i < ChildCount(window.get()); ++i) {
+    Accessible child = Child(window.get(), i);
+    GError* error = nullptr;
+    const bool animation =
+        child && atspi_accessible_get_role(child.get(), &error) == ATSPI_ROLE_ANIMATION;
+    if (error != nullptr) g_error_free(error);
+    if (animation) return {std::move(window), std::move(child)};
+  }
+  return {};
 }
 
 // Keeps the object of each announcement. libatspi delivers events inside its own calls too, so
