@@ -26,7 +26,7 @@ class MainWindowAccessible final : public QAccessibleWidget {
 class PictureAccessible final : public QAccessibleWidget {
  public:
   explicit PictureAccessible(Picture1* picture)
-      : QAccessibleWidget(picture, QAccessible::Animation, QString::fromLatin1(kPictureName)) {}
+      : QAccessibleWidget(picture, QAccessible::Animation) {}
 
   QString text(QAccessible::Text kind) const override {
     switch (kind) {
