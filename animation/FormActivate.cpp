@@ -7,7 +7,7 @@ namespace quillmont {
 
 void LoadFramesAndStart(AnimationState& state, WindowService& window) {
   state.Frames[0] = window.ImagePicture(1);
-  window.ShowPicture(state.Frames[0]);
+  window.ShowPicture(state.Frames[0], Motion::kStopped);  // it stands while the frames are taken
   for (int holder = 2; holder <= kFrameCount; ++holder) {
     state.Frames[static_cast<std::size_t>(FrameOfHolder(holder))] = window.ImagePicture(holder);
     window.PumpEvents();  // input during loading is handled; what it sets below is overwritten

@@ -4,6 +4,7 @@
 
 #include "animation/AdvancePhase.h"
 #include "animation/Delay.h"
+#include "animation/Motion.h"
 
 namespace quillmont {
 
@@ -14,7 +15,7 @@ void RunTick(AnimationState& state, WindowService& window, PaceUnit& pace) {
   if (index < 0 || index >= kFrameCount) {
     window.Fail("internal error: frame index " + std::to_string(index) + " is outside 0..35");
   }
-  window.ShowPicture(state.Frames[static_cast<std::size_t>(index)]);
+  window.ShowPicture(state.Frames[static_cast<std::size_t>(index)], MotionOf(state));
   Delay(state, window, pace);
 }
 

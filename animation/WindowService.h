@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "animation/Motion.h"
 #include "animation/Picture.h"
 
 namespace quillmont {
@@ -14,8 +15,9 @@ class WindowService {
 
   // The picture held by image holder 1..36: a shared reference, nothing copied or decoded.
   virtual PictureRef ImagePicture(int holder) = 0;
-  // Picture1 draws this picture from its next repaint on.
-  virtual void ShowPicture(PictureRef picture) = 0;
+  // Picture1 draws this picture from its next repaint on; `motion` is how the animation goes on
+  // from it, which the picture alone cannot tell a screen reader.
+  virtual void ShowPicture(PictureRef picture, Motion motion) = 0;
   // Delivers every pending event to its handler, then returns without waiting for input.
   virtual void PumpEvents() = 0;
   // Erases what was drawn on the main window itself.

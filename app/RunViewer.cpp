@@ -5,6 +5,7 @@
 #include <exception>
 #include <memory>
 
+#include "app/accessibility/AccessibleInterfaces.h"
 #include "app/platform/Platform.h"
 #include "app/startup/StartupMessages.h"
 #include "app/window/Form1.h"
@@ -20,9 +21,13 @@ int RunViewer(int argc, char** argv) {
     // Wayland compositors find the program's name and icon through this.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.quillmont.Quillmont"));
     QApplication app(qtArgc, argv);
-    messages.Release();
+    // The platform that took over names itself in the line that tells of one given up on the way.
+    std::unique_ptr<Platform> platform = Platform::OfRunningApplication();
+    messages.Release(platform->Name());
+    // Before any widget exists: Qt keeps the first accessible interface it makes for one.
+    InstallAccessibleInterfaces();
     // The frames are decoded for the screen's density, so only once Qt knows it.
-    Form1 form(Platform::OfRunningApplication());
+    Form1 form(std::move(platform));
     // The frame loop starts here: the window's first activation enters it and never returns.
     // Form1 itself only reports its activations: the widget tests show it on the offscreen
     // platform without a loop, which would never hand control back to them.

@@ -19,7 +19,7 @@ constexpr int kRepetitions = 5;
 class SilentWindow final : public WindowService {
  public:
   PictureRef ImagePicture(int /*holder*/) override { return nullptr; }
-  void ShowPicture(PictureRef /*picture*/) override {}
+  void ShowPicture(PictureRef /*picture*/, Motion /*motion*/) override {}
   void PumpEvents() override {}
   void Clear() override {}
   [[noreturn]] void End() override { std::abort(); }

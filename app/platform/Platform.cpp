@@ -1,6 +1,8 @@
 #include "app/platform/Platform.h"
 
+#include <QAccessible>
 #include <QGuiApplication>
+#include <QWidget>
 
 #include "app/platform/QtOnlyPlatform.h"
 #include "app/platform/WaylandPlatform.h"
@@ -17,7 +19,14 @@ std::unique_ptr<Platform> Platform::OfRunningApplication() {
   }
   // Qt's Wayland platforms are named "wayland" and "wayland-<shell>".
   if (name.startsWith(QLatin1String("wayland"))) return std::make_unique<WaylandPlatform>();
-  return std::make_unique<QtOnlyPlatform>();
+  return std::make_unique<QtOnlyPlatform>(name);
 }
+
+void Platform::NameIcon(QWidget& window, const QString& name) { window.setWindowIconText(name); }
+
+// Qt reaches every platform's accessibility service the same way.
+bool Platform::AssistiveTechnologyListens() const { return QAccessible::isActive(); }
+
+void Platform::Announce(QAccessibleEvent& event) { QAccessible::updateAccessibility(&event); }
 
 }  // namespace quillmont

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QSize>
+#include <QString>
 #include <memory>
 
+class QAccessibleEvent;
 class QWidget;
 
 namespace quillmont {
@@ -18,6 +20,10 @@ class Platform {
 
   virtual ~Platform() = default;
 
+  // The window system's name as people know it ("X11", "Wayland"), or Qt's name for a platform
+  // the program knows nothing particular of.
+  virtual QString Name() const = 0;
+
   // Whether something other than the program activates the window (a window manager, a
   // compositor). Where nothing does, the program must ask for the focus itself or no key arrives.
   virtual bool ActivatesWindows() const = 0;
@@ -30,6 +36,15 @@ class Platform {
   // What must be settled with the window system before the program ends at once, skipping the
   // window's ordinary teardown.
   virtual void SettleBeforeEnding(const QWidget& window) = 0;
+  // Gives `window` the name its icon goes by where the window system shows icons with a name
+  // (a task bar, a window list).
+  virtual void NameIcon(QWidget& window, const QString& name);
+
+  // Whether assistive technology (a screen reader) listens now, through Qt's bridge to the
+  // platform's accessibility service. While none does, nothing is worked out for it.
+  virtual bool AssistiveTechnologyListens() const;
+  // Tells the assistive technology of a change.
+  virtual void Announce(QAccessibleEvent& event);
 };
 
 }  // namespace quillmont

@@ -39,6 +39,8 @@ bool CompositorOffersDecorations() {
 
 }  // namespace
 
-WaylandPlatform::WaylandPlatform() : serverDecorations_(CompositorOffersDecorations()) {}
+WaylandPlatform::WaylandPlatform()
+    : QtOnlyPlatform(QStringLiteral("Wayland")),
+      serverDecorations_(CompositorOffersDecorations()) {}
 
 }  // namespace quillmont

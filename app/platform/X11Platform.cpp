@@ -1,5 +1,7 @@
 #include "app/platform/X11Platform.h"
 
+#include <QByteArray>
+#include <QString>
 #include <QWidget>
 #include <chrono>
 #include <cstdint>
@@ -43,12 +45,18 @@ bool WindowManagerRuns(xcb_connection_t* connection) {
   return (root->all_event_masks & XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT) != 0;
 }
 
-xcb_atom_t ExistingAtom(xcb_connection_t* connection, const char* name) {
-  const auto reply = Owned(xcb_intern_atom_reply(
-      connection,
-      xcb_intern_atom(connection, 1, static_cast<std::uint16_t>(std::strlen(name)), name),
-      nullptr));
+// The atom named `name`; with `onlyIfExists`, none where no client has named it yet.
+xcb_atom_t InternAtom(xcb_connection_t* connection, const char* name, bool onlyIfExists) {
+  const auto reply = Owned(
+      xcb_intern_atom_reply(connection,
+                            xcb_intern_atom(connection, onlyIfExists ? 1 : 0,
+                                            static_cast<std::uint16_t>(std::strlen(name)), name),
+                            nullptr));
   return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+}
+
+xcb_atom_t ExistingAtom(xcb_connection_t* connection, const char* name) {
+  return InternAtom(connection, name, true);
 }
 
 // The window named by `window`'s `property`, or none.
@@ -88,6 +96,21 @@ void X11Platform::RequestSize(QWidget& window, QSize size) {
                                   static_cast<std::uint32_t>(size.height())};
   xcb_configure_window(connection_, static_cast<xcb_window_t>(window.winId()),
                        XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, values);
+  xcb_flush(connection_);
+}
+
+void X11Platform::NameIcon(QWidget& window, const QString& name) {
+  Platform::NameIcon(window, name);
+  const auto native = static_cast<xcb_window_t>(window.winId());
+  const QByteArray latin1 = name.toLatin1();
+  const QByteArray utf8 = name.toUtf8();
+  xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, native, XCB_ATOM_WM_ICON_NAME,
+                      XCB_ATOM_STRING, 8, static_cast<std::uint32_t>(latin1.size()),
+                      latin1.constData());
+  const xcb_atom_t netName = InternAtom(connection_, "_NET_WM_ICON_NAME", false);
+  const xcb_atom_t utf8String = InternAtom(connection_, "UTF8_STRING", false);
+  xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, native, netName, utf8String, 8,
+                      static_cast<std::uint32_t>(utf8.size()), utf8.constData());
   xcb_flush(connection_);
 }
 

@@ -14,6 +14,7 @@ class X11Platform final : public Platform {
   // Looks once for a window manager on the connection's screen.
   explicit X11Platform(xcb_connection_t* connection);
 
+  QString Name() const override { return QStringLiteral("X11"); }
   // A window manager activates windows; without one nothing does.
   bool ActivatesWindows() const override { return windowManager_; }
   bool DrawsTitleBars() const override { return true; }
@@ -29,6 +30,9 @@ class X11Platform final : public Platform {
   // gone by then (one that does so ends on the error). So this waits, briefly, until the manager
   // watches it, and then withdraws it from the window, as Qt's own teardown does.
   void SettleBeforeEnding(const QWidget& window) override;
+  // Qt 6.4 keeps the icon text to itself on X11; task bars read it from WM_ICON_NAME and
+  // _NET_WM_ICON_NAME, which this sets on the window.
+  void NameIcon(QWidget& window, const QString& name) override;
 
  private:
   xcb_connection_t* connection_;

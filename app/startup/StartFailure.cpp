@@ -3,26 +3,20 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include "app/startup/QtPlatformMessages.h"
+
 namespace quillmont {
 
 namespace {
 
-// Qt's own words when a platform plugin is given up, and when none is left, as Qt 6.4 prints them
-// (untranslated: Qt's own messages are English). When Qt is upgraded, run the start-failure tests
-// (StartFailureTest, and NoDisplay end to end): a reworded message shows there as a line that lost
-// its platform's name or reason.
-const QRegularExpression kGivenUp(
-    QStringLiteral(R"re(Could not load the Qt platform plugin "([^"]*)")re"));
+// Qt's own words when a platform plugin is missing, and when none is left (see
+// QtPlatformMessages.h).
 const QRegularExpression kMissing(
     QStringLiteral(R"re(Could not find the Qt platform plugin "([^"]*)")re"));
 const QRegularExpression kNoneLeft(
     QStringLiteral(R"re(no Qt platform plugin could be initialized)re"));
 const QRegularExpression kAvailable(
     QStringLiteral(R"re(Available platform plugins are: ([^\n]*))re"));
-
-QString OneLine(const QString& text) {
-  return text.simplified().remove(QRegularExpression(QStringLiteral("[.]$")));
-}
 
 QString Quoted(const QString& variable, const QString& value) {
   return value.isEmpty() ? variable + QStringLiteral(" not set")
@@ -47,10 +41,9 @@ QString StartFailure::Line() const {
   QStringList attempts;
   QStringList reasons;  // of the platform being tried, until Qt gives it up
   for (const Message& message : messages) {
-    if (const QRegularExpressionMatch givenUp = kGivenUp.match(message.text); givenUp.hasMatch()) {
+    if (const QString givenUp = GivenUpPlatform(message.text); !givenUp.isEmpty()) {
       if (reasons.isEmpty()) reasons << QStringLiteral("it did not start");
-      attempts << named(givenUp.captured(1)) + QStringLiteral(": ") +
-                      reasons.join(QStringLiteral(", "));
+      attempts << named(givenUp) + QStringLiteral(": ") + reasons.join(QStringLiteral(", "));
       reasons.clear();
     } else if (const QRegularExpressionMatch missing = kMissing.match(message.text);
                missing.hasMatch()) {

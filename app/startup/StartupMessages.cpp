@@ -7,7 +7,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
+#include "app/startup/PlatformFallback.h"
 #include "app/startup/StartFailure.h"
 
 namespace quillmont {
@@ -93,16 +95,24 @@ StartupMessages::StartupMessages() : previous_(qInstallMessageHandler(HoldMessag
 
 StartupMessages::~StartupMessages() { Release(); }
 
-void StartupMessages::Release() {
+void StartupMessages::Release(const QString& runningOn) {
   if (released_) return;
   released_ = true;
   const std::string other = RestoreStderr();
-  std::fwrite(other.data(), 1, other.size(), stderr);
   qInstallMessageHandler(previous_);
-  for (const StartFailure::Message& message : Holding().failure.messages) {
+  PlatformFallback fallback{std::move(Holding().failure.messages), QString::fromLocal8Bit(other),
+                            runningOn};
+  Holding().failure.messages.clear();
+  std::vector<StartFailure::Message> remaining = fallback.messages;
+  if (const QString line = fallback.Line(); !line.isEmpty() && !runningOn.isEmpty()) {
+    std::fprintf(stderr, "quillmont: %s\n", line.toLocal8Bit().constData());
+    remaining = fallback.Remaining();
+  } else {
+    std::fwrite(other.data(), 1, other.size(), stderr);
+  }
+  for (const StartFailure::Message& message : remaining) {
     qt_message_output(message.type, QMessageLogContext(), message.text);
   }
-  Holding().failure.messages.clear();
 }
 
 }  // namespace quillmont

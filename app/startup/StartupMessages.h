@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QtGlobal>
 
 namespace quillmont {
@@ -7,7 +8,8 @@ namespace quillmont {
 // While Qt connects to the display it may print several lines, and the libraries below it may
 // write to stderr directly, before Qt aborts. This holds both back during that time and turns a
 // fatal message into a single line naming each platform tried and why it failed, with exit
-// status 1; once the connection stands, what was held is printed as usual.
+// status 1; once the connection stands, what was held is printed as usual, except that a platform
+// given up on the way is told in one line of the program's own.
 class StartupMessages {
  public:
   StartupMessages();
@@ -15,8 +17,9 @@ class StartupMessages {
   StartupMessages(const StartupMessages&) = delete;
   StartupMessages& operator=(const StartupMessages&) = delete;
 
-  // The connection stands: print what was held and restore Qt's own handler and stderr.
-  void Release();
+  // The connection stands, on the platform named `runningOn` (Platform::Name; empty where it is
+  // not known): print what was held and restore Qt's own handler and stderr.
+  void Release(const QString& runningOn = {});
 
  private:
   QtMessageHandler previous_ = nullptr;

@@ -1,10 +1,12 @@
 #include "app/window/Form1.h"
 
 #include <QCloseEvent>
+#include <QIcon>
 #include <QPaintEvent>
 #include <QPainter>
 
 #include "animation/InputHandlers.h"
+#include "app/accessibility/AccessibleInterfaces.h"
 #include "app/window/ActivationEvents.h"
 #include "app/window/FixedSizeKeeper.h"
 #include "app/window/TitleBar.h"
@@ -18,23 +20,38 @@ namespace {
 constexpr int kClientWidth = kFrameWidth;
 constexpr int kClientHeight = kFrameHeight;
 
+// The program's own icon, rendered from the model and carried in the program, at the sizes title
+// bars, task bars and window switchers draw it from.
+QIcon ProgramIcon() {
+  QIcon icon;
+  for (const int size : {48, 128}) icon.addFile(QStringLiteral(":/icons/icon-%1.png").arg(size));
+  return icon;
+}
+
 }  // namespace
 
 const QString Form1::kCaption =
     QStringLiteral("Quillmont         SpaceBar:NextLift   +-/*mouse     ESC to Quit");
+const QString Form1::kIconName = QStringLiteral("Quillmont");
 
 Form1::Form1() : Form1(Platform::OfRunningApplication()) {}
 
 Form1::Form1(std::unique_ptr<Platform> platform) : platform_(std::move(platform)) {
+  InstallAccessibleInterfaces();
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(kCaption);
+  setWindowIcon(ProgramIcon());
   // A title bar with the caption alone: no system menu, close, minimize or maximize button.
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
   setFixedSize(kClientWidth, kClientHeight);
   new FixedSizeKeeper(*this, *platform_);
 
   picture1_ = new Picture1(this);
-  connect(picture1_, &Picture1::Click, this, [this] { Picture1_Click(state_); });
+  announcer_ = new PictureAnnouncer(*picture1_, state_, *platform_);
+  connect(picture1_, &Picture1::Click, this, [this] {
+    Picture1_Click(state_);
+    announcer_->PointerModeChanged();
+  });
   connect(picture1_, &Picture1::DblClick, this, [this] { Picture1_DblClick(service_); });
   connect(picture1_, &Picture1::KeyPress, this,
           [this](std::int16_t key) { Picture1_KeyPress(state_, service_, key); });
@@ -60,6 +77,9 @@ Form1::Form1(std::unique_ptr<Platform> platform) : platform_(std::move(platform)
   });
 
   if (!platform_->DrawsTitleBars()) TitleBar::Install(*this);
+  // Last: a title bar of the program's own gives the window new flags, and with them a new native
+  // window.
+  platform_->NameIcon(*this, kIconName);
 }
 
 Form1::~Form1() = default;

@@ -6,6 +6,7 @@
 #include "animation/AnimationState.h"
 #include "animation/FormActivate.h"
 #include "animation/PaceUnit.h"
+#include "app/accessibility/PictureAnnouncer.h"
 #include "app/framestore/FrameSet.h"
 #include "app/framestore/ImageHolder.h"
 #include "app/platform/Platform.h"
@@ -22,6 +23,8 @@ class Form1 : public QWidget {
 
  public:
   static const QString kCaption;
+  // What the window's icon is called where icons are listed by name.
+  static const QString kIconName;
 
   // On the running platform.
   Form1();
@@ -30,6 +33,8 @@ class Form1 : public QWidget {
   ~Form1() override;
 
   Picture1& picture1() { return *picture1_; }
+  // Tells assistive technology what Picture1 shows.
+  PictureAnnouncer& announcer() { return *announcer_; }
   // Image1 .. Image36, holding its frame: waits until it is decoded; throws FrameDecodeError
   // naming an unusable one.
   const ImageHolder& Image(int holder);
@@ -73,6 +78,7 @@ class Form1 : public QWidget {
                          Qt::QueuedConnection);
                    }};
   Picture1* picture1_ = nullptr;
+  PictureAnnouncer* announcer_ = nullptr;
 };
 
 }  // namespace quillmont

@@ -28,7 +28,7 @@ namespace {
 // The picture is there at once; its frame may still be decoding, which showing it waits for.
 PictureRef QtWindowService::ImagePicture(int holder) { return &form_.PictureOf(holder); }
 
-void QtWindowService::ShowPicture(PictureRef picture) {
+void QtWindowService::ShowPicture(PictureRef picture, Motion motion) {
   if (picture != nullptr) {
     try {
       form_.ReadyToShow(*picture);
@@ -37,6 +37,7 @@ void QtWindowService::ShowPicture(PictureRef picture) {
     }
   }
   form_.picture1().Show(picture != nullptr ? &picture->image : nullptr);
+  if (picture != nullptr) form_.announcer().Shown(picture->frame, motion);
   // The repaint leaves the new picture queued on the display connection. Qt 6.4's Wayland platform
   // sends what is queued only when it hears that the event dispatcher woke (its event thread
   // listens to QAbstractEventDispatcher::awake), so until the pump the compositor would not have

@@ -12,7 +12,7 @@ class QtWindowService final : public WindowService {
   explicit QtWindowService(Form1& form) : form_(form) {}
 
   PictureRef ImagePicture(int holder) override;
-  void ShowPicture(PictureRef picture) override;
+  void ShowPicture(PictureRef picture, Motion motion) override;
   void PumpEvents() override;
   void Clear() override;
   [[noreturn]] void End() override;

@@ -64,7 +64,7 @@ class FuzzWindow final : public WindowService, public PaceUnit {
     CHECK(holder >= 1 && holder <= kFrameCount);
     return &pictures_[FrameOfHolder(holder)];
   }
-  void ShowPicture(PictureRef picture) override { CHECK(picture != nullptr); }
+  void ShowPicture(PictureRef picture, Motion /*motion*/) override { CHECK(picture != nullptr); }
   void Clear() override {}
   [[noreturn]] void End() override { throw Ended{false, {}}; }
   [[noreturn]] void Fail(std::string_view message) override {

@@ -40,8 +40,9 @@ class ScriptedWindow final : public WindowService {
     log_.push_back("take " + std::to_string(holder));
     return &pictures_.at(static_cast<std::size_t>(FrameOfHolder(holder)));
   }
-  void ShowPicture(PictureRef picture) override {
+  void ShowPicture(PictureRef picture, Motion motion) override {
     shown_.push_back(picture->frame);
+    motions_.push_back(motion);
     log_.push_back("show " + std::to_string(picture->frame));
   }
   void PumpEvents() override {
@@ -67,6 +68,8 @@ class ScriptedWindow final : public WindowService {
   int pumps() const { return pumps_; }
   // Frame indices shown, in order.
   const std::vector<int>& shown() const { return shown_; }
+  // How the animation went on from each of them.
+  const std::vector<Motion>& motions() const { return motions_; }
   const std::vector<std::string>& log() const { return log_; }
   PictureRef picture(int frame) const { return &pictures_.at(static_cast<std::size_t>(frame)); }
 
@@ -74,6 +77,7 @@ class ScriptedWindow final : public WindowService {
   std::array<Picture, kFrameCount> pictures_{};
   std::map<int, std::vector<std::function<void()>>> script_;
   std::vector<int> shown_;
+  std::vector<Motion> motions_;
   std::vector<std::string> log_;
   int pumps_ = 0;
   int pumpLimit_;

@@ -54,6 +54,7 @@ TEST_F(Program, ShowsFrameZeroBeforeAnyPumpThenLoadsWithOnePumpEach) {
   ASSERT_GE(log.size(), 3u + 2 * kLoadingPumps);
   EXPECT_EQ(log[0], "take 1");
   EXPECT_EQ(log[1], "show 0");
+  EXPECT_EQ(window.motions().front(), Motion::kStopped);  // frame 0 stands while the rest load
   for (int holder = 2; holder <= 36; ++holder) {
     EXPECT_EQ(log[static_cast<std::size_t>(2 * holder - 2)], "take " + std::to_string(holder));
     EXPECT_EQ(log[static_cast<std::size_t>(2 * holder - 1)], "pump");
@@ -84,6 +85,8 @@ struct KeyRunCase {
   const char* name;
   std::vector<KeysAfterTick> input;
   std::vector<int> frames;  // shown by the first nine ticks
+  // How each of those ticks says the animation goes on: Forward, Backward or Stopped.
+  const char* motions;
 };
 
 void PrintTo(const KeyRunCase& c, std::ostream* os) { *os << c.name; }
@@ -91,25 +94,28 @@ void PrintTo(const KeyRunCase& c, std::ostream* os) { *os << c.name; }
 const KeyRunCase kKeyRuns[] = {
     // Frame 4 on screen: the initial run steps at once, to 5, and stops; stopped at 5, '+' moves
     // two positions on its tick, then one per tick.
-    {"RoadOfOneKeyPress", {{4, "*"}, {6, "+"}}, {1, 2, 3, 4, 5, 5, 7, 8, 9}},
+    {"RoadOfOneKeyPress", {{4, "*"}, {6, "+"}}, {1, 2, 3, 4, 5, 5, 7, 8, 9}, "FFFFSSFFF"},
     {"StepInForwardRunStopsOnFrameShown",
      {{1, "+"}, {3, "*"}, {5, "*"}},
-     {1, 3, 4, 4, 4, 5, 5, 5, 5}},
+     {1, 3, 4, 4, 4, 5, 5, 5, 5},
+     "FFFSSSSSS"},
     {"StepBackFromTheInitialRunThenStoppedStepsBack",
      {{3, "/"}, {5, "/"}},
-     {1, 2, 3, 2, 2, 1, 1, 1, 1}},
-    {"ReverseMovesTwoThenOnePerTick", {{1, "-"}}, {1, 11, 10, 9, 8, 7, 6, 5, 4}},
+     {1, 2, 3, 2, 2, 1, 1, 1, 1},
+     "FFFSSSSSS"},
+    {"ReverseMovesTwoThenOnePerTick", {{1, "-"}}, {1, 11, 10, 9, 8, 7, 6, 5, 4}, "FBBBBBBBB"},
     // Only the last of the keys between two ticks acts.
-    {"KeysBetweenTwoTicksAreNotQueued", {{2, "***/+"}}, {1, 2, 4, 5, 6, 7, 8, 9, 10}},
+    {"KeysBetweenTwoTicksAreNotQueued", {{2, "***/+"}}, {1, 2, 4, 5, 6, 7, 8, 9, 10}, "FFFFFFFFF"},
     // Stopped at 2, each space moves to the next lift at the same phase.
     {"SpaceChangesLiftAtTheSamePhase",
      {{1, "*"}, {3, " "}, {5, " "}, {7, " "}},
-     {1, 2, 2, 14, 14, 26, 26, 14, 14}},
+     {1, 2, 2, 14, 14, 26, 26, 14, 14},
+     "FSSSSSSSS"},
 };
 
 class KeyRun : public Program, public testing::WithParamInterface<KeyRunCase> {};
 
-TEST_P(KeyRun, ShowsTheseFrames) {
+TEST_P(KeyRun, ShowsTheseFramesMovingSo) {
   for (const auto& [tick, keys] : GetParam().input) {
     window.At(TickPump(tick), [this, keys = std::string(keys)] {
       for (char key : keys) Picture1_KeyPress(state, window, static_cast<std::int16_t>(key));
@@ -117,6 +123,12 @@ TEST_P(KeyRun, ShowsTheseFrames) {
   }
   Run();
   EXPECT_EQ(LoopFrames(), GetParam().frames);
+  // What each tick said it was doing, never a command still waiting for the next tick.
+  std::string motions;
+  for (std::size_t i = 1; i < window.motions().size(); ++i) {
+    motions += "SFB"[static_cast<int>(window.motions()[i])];
+  }
+  EXPECT_EQ(motions, GetParam().motions);
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, KeyRun, testing::ValuesIn(kKeyRuns),

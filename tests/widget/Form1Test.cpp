@@ -47,6 +47,22 @@ class Form1Test : public QObject {
     QCOMPARE(blanks.join(','), QStringLiteral("9,3,5"));
   }
 
+  // Title bars, task bars and window switchers show the program's own icon, by its name.
+  void windowCarriesTheProgramsIconAndItsName() {
+    Form1 form;
+    QCOMPARE(form.windowIconText(), QStringLiteral("Quillmont"));
+    const QList<QSize> sizes = form.windowIcon().availableSizes();
+    QVERIFY2(sizes.contains(QSize(48, 48)) && sizes.contains(QSize(128, 128)),
+             qPrintable(QStringLiteral("%1 sizes").arg(sizes.size())));
+    for (const QSize& size : sizes) {
+      // The mechanism on a rounded tile: clear corners, an opaque middle.
+      const QImage icon = form.windowIcon().pixmap(size, 1.0).toImage();
+      QCOMPARE(icon.size(), size);
+      QCOMPARE(qAlpha(icon.pixel(0, 0)), 0);
+      QCOMPARE(qAlpha(icon.pixel(size.width() / 2, size.height() / 2)), 255);
+    }
+  }
+
   void titleBarHasNoButtonsAndSizeIsFixed() {
     Form1 form;
     const Qt::WindowFlags flags = form.windowFlags();
