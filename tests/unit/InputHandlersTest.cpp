@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "animation/InputHandlers.h"
+#include "animation/Pace.h"
 #include "tests/unit/ScriptedWindow.h"
 
 namespace quillmont {
@@ -208,7 +209,7 @@ TEST(SpeedMove, ProductOutsideSinglePrecisionEndsWithMessage) {
 TEST(SpeedMove, LargestProductThatFitsIsKept) {
   ScriptedWindow window;
   AnimationState s;
-  const float x = std::numeric_limits<float>::max() / 70.0f;
+  const float x = std::numeric_limits<float>::max() / kSpeedFactor;
   Picture1_MouseMove(s, window, 0, 0, x, 1.0f);
   EXPECT_TRUE(std::isfinite(s.DelayCount));
   EXPECT_GT(s.DelayCount, 3e38);
