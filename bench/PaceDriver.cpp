@@ -24,6 +24,7 @@
 
 #include "bench/DriverDisplay.h"
 #include "bench/HolderPictures.h"
+#include "bench/PaceTargets.h"
 #include "bench/ProgramLauncher.h"
 #include "frameformat/FlipBook.h"
 
@@ -39,9 +40,6 @@ constexpr int kPatchX = 380;  // frame pixels; the picture starts at client pixe
 constexpr int kPatchY = 140;
 constexpr int kPatchWidth = 128;
 constexpr int kPatchHeight = 160;
-// The client pixel over inner column 255 and row 191: X = 257.008, Y = 96, DelayCount 1727093.
-constexpr int kCentreX = 257;
-constexpr int kCentreY = 193;
 constexpr auto kPollInterval = std::chrono::milliseconds(1);
 constexpr auto kMeasureFor = std::chrono::seconds(3);
 constexpr auto kTimeout = std::chrono::seconds(15);
@@ -111,8 +109,8 @@ class PaceTimer {
       int x = 0;
       int y = 0;
       Window child = 0;
-      XTranslateCoordinates(display_, window, DefaultRootWindow(display_), kCentreX, kCentreY, &x,
-                            &y, &child);
+      XTranslateCoordinates(display_, window, DefaultRootWindow(display_), kCentreClientX,
+                            kCentreClientY, &x, &y, &child);
       XTestFakeMotionEvent(display_, -1, x, y, CurrentTime);
       XFlush(display_);
       launch.centrePace = TicksPerSecond(window);

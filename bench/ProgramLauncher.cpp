@@ -19,7 +19,7 @@ constexpr auto kQuietAfterEnd = std::chrono::milliseconds(300);
 
 }  // namespace
 
-ProgramLauncher::ProgramLauncher(Display* display) : display_(display) {
+ProgramLauncher::ProgramLauncher(Display* display, int scale) : display_(display), scale_(scale) {
   XSelectInput(display_, DefaultRootWindow(display_), SubstructureNotifyMask);
   XSync(display_, True);
   // Qt's start-up chatter would fill the driver's output.
@@ -44,8 +44,8 @@ Window ProgramLauncher::NextFrameWindowCreated() {
   while (XPending(display_) > 0) {
     XEvent event;
     XNextEvent(display_, &event);
-    if (event.type == CreateNotify && event.xcreatewindow.width == kFrameWidth &&
-        event.xcreatewindow.height == kFrameHeight) {
+    if (event.type == CreateNotify && event.xcreatewindow.width == kFrameWidth * scale_ &&
+        event.xcreatewindow.height == kFrameHeight * scale_) {
       return event.xcreatewindow.window;
     }
   }

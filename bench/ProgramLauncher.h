@@ -9,10 +9,11 @@
 namespace quillmont {
 
 // Starts programs under a driver's X display with their output thrown away, and picks their
-// top-level windows out of the windows created on the root from construction on.
+// top-level windows out of the windows created on the root from construction on. Programs shown
+// at `scale` device pixels a pixel make windows of the frame's size times `scale`.
 class ProgramLauncher {
  public:
-  explicit ProgramLauncher(Display* display);
+  explicit ProgramLauncher(Display* display, int scale = 1);
   ~ProgramLauncher();
   ProgramLauncher(const ProgramLauncher&) = delete;
   ProgramLauncher& operator=(const ProgramLauncher&) = delete;
@@ -31,6 +32,7 @@ class ProgramLauncher {
 
  private:
   Display* display_;
+  int scale_;
   posix_spawn_file_actions_t quiet_{};
 };
 

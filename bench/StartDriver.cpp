@@ -1,8 +1,10 @@
 // Start-up from outside: spawns a program under the current X display and times it from the spawn
 // until one of the 36 frames is on screen in its window, read back with XGetImage. The viewer and
-// the bare one-frame program take turns, so the machine's load falls on both alike.
+// the bare one-frame program take turns, so the machine's load falls on both alike. At a scale of 2
+// both run with QT_SCALE_FACTOR=2: their windows are twice the frame's size in device pixels and
+// show the 2x frames.
 //
-//   quillmont_start_driver <runs> <viewer> <bare>
+//   quillmont_start_driver <runs> <scale: 1 or 2> <viewer> <bare>
 //
 // Prints one line per run and then the medians as key=value lines for scripts/bench.
 #include <X11/Xlib.h>
@@ -15,6 +17,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -27,8 +30,9 @@
 namespace quillmont {
 namespace {
 
-// A patch on the cam's end face: it stands still in every frame and is neither black (the
-// background, and what an unpainted window shows here) nor the picture box's button face.
+// A patch on the cam's end face, in logical pixels: it stands still in every frame and is neither
+// black (the background, and what an unpainted window shows here) nor the picture box's button
+// face. At a scale its place is scaled and its size kept: any few device pixels there tell a frame.
 constexpr int kPatchX = 476;
 constexpr int kPatchY = 204;
 constexpr int kPatchSize = 12;
@@ -38,15 +42,17 @@ constexpr auto kTimeout = std::chrono::seconds(10);
 using Clock = std::chrono::steady_clock;
 using Patch = std::array<std::uint32_t, kPatchSize * kPatchSize>;
 
-std::vector<Patch> FramePatches() {
+std::vector<Patch> FramePatches(int scale) {
   std::vector<Patch> patches;
-  ForEachHolderPicture("start driver", [&](int frame, const std::vector<std::uint8_t>& pixels) {
+  const auto pick = [&](int frame, const std::vector<std::uint8_t>& pixels) {
     Patch patch{};
     bool black = true;
     for (int y = 0; y < kPatchSize; ++y) {
       for (int x = 0; x < kPatchSize; ++x) {
+        const int row = kPatchY * scale + y;
+        const int column = kPatchX * scale + x;
         const std::uint8_t* p =
-            &pixels[static_cast<std::size_t>(((kPatchY + y) * kFrameWidth + kPatchX + x) * 4)];
+            &pixels[static_cast<std::size_t>((row * kFrameWidth * scale + column) * 4)];
         const std::uint32_t rgb = (std::uint32_t{p[2]} << 16) | (std::uint32_t{p[1]} << 8) | p[0];
         patch[static_cast<std::size_t>(y * kPatchSize + x)] = rgb;
         black = black && rgb == 0;
@@ -57,12 +63,13 @@ std::vector<Patch> FramePatches() {
       std::exit(2);
     }
     patches.push_back(patch);
-  });
+  };
+  ForEachHolderPicture("start driver", pick, scale);
   return patches;
 }
 
-double MainThreadCpuMs(pid_t pid) {
-  const std::string path = "/proc/" + std::to_string(pid) + "/schedstat";
+// The processor time a thread has run, from its schedstat file.
+double CpuMs(const std::string& path) {
   std::FILE* file = std::fopen(path.c_str(), "r");
   if (file == nullptr) return 0;
   unsigned long long runNs = 0;
@@ -71,18 +78,36 @@ double MainThreadCpuMs(pid_t pid) {
   return read == 1 ? static_cast<double>(runNs) / 1e6 : 0;
 }
 
+double MainThreadCpuMs(pid_t pid) { return CpuMs("/proc/" + std::to_string(pid) + "/schedstat"); }
+
+// All its threads together: the main thread and what runs beside it (Qt's event thread, the
+// frames' decoding), which competes with it and with the display server for the processors.
+double ProcessCpuMs(pid_t pid) {
+  const std::filesystem::path tasks = "/proc/" + std::to_string(pid) + "/task";
+  double total = 0;
+  std::error_code error;
+  for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
+    total += CpuMs((task.path() / "schedstat").string());
+  }
+  return total;
+}
+
 class StartTimer {
  public:
-  explicit StartTimer(Display* display)
-      : display_(display), patches_(FramePatches()), launcher_(display) {}
+  StartTimer(Display* display, int scale)
+      : display_(display),
+        scale_(scale),
+        patches_(FramePatches(scale)),
+        launcher_(display, scale) {}
 
   struct Start {
     // From the spawn to a frame on screen with its top-left at (offset, offset) of the window's
-    // client area; negative if none came.
+    // client area, in logical pixels; negative if none came.
     double ms = -1;
     // The processor time that the program's main thread had used by the time its frame showed:
     // what the program itself costs, apart from how long it waited for a core on a busy machine.
     double cpuMs = 0;
+    double processCpuMs = 0;  // all its threads
   };
   Start Run(const std::string& program, int offset) {
     XSync(display_, True);  // forget windows of earlier runs
@@ -96,6 +121,7 @@ class StartTimer {
       if (window != 0 && ShowsAFrame(window, offset)) {
         took.ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
         took.cpuMs = MainThreadCpuMs(pid);
+        took.processCpuMs = ProcessCpuMs(pid);
         break;
       }
       std::this_thread::sleep_for(kPollInterval);
@@ -106,8 +132,9 @@ class StartTimer {
 
  private:
   bool ShowsAFrame(Window window, int offset) {
-    XImage* image = XGetImage(display_, window, offset + kPatchX, offset + kPatchY, kPatchSize,
-                              kPatchSize, AllPlanes, ZPixmap);
+    XImage* image =
+        XGetImage(display_, window, (offset + kPatchX) * scale_, (offset + kPatchY) * scale_,
+                  kPatchSize, kPatchSize, AllPlanes, ZPixmap);
     if (image == nullptr) return false;
     Patch seen{};
     for (int y = 0; y < kPatchSize; ++y) {
@@ -121,6 +148,7 @@ class StartTimer {
   }
 
   Display* display_;
+  int scale_;
   std::vector<Patch> patches_;
   ProgramLauncher launcher_;
 };
@@ -137,13 +165,20 @@ double Median(std::vector<double> values) {
 
 int main(int argc, char** argv) {
   using namespace quillmont;
-  if (argc != 4) {
-    std::fprintf(stderr, "usage: %s <runs> <viewer> <bare>\n", argv[0]);
+  if (argc != 5) {
+    std::fprintf(stderr, "usage: %s <runs> <scale: 1 or 2> <viewer> <bare>\n", argv[0]);
     return 2;
   }
   const int runs = std::atoi(argv[1]);
+  const int scale = std::atoi(argv[2]);
+  if (scale != 1 && scale != 2) {
+    std::fprintf(stderr, "start driver: the frames come at a scale of 1 or 2, not %s\n", argv[2]);
+    return 2;
+  }
+  // The programs started inherit it.
+  setenv("QT_SCALE_FACTOR", argv[2], 1);
   Display* display = OpenDriverDisplay("start driver");
-  StartTimer timer(display);
+  StartTimer timer(display, scale);
   constexpr int kViewerOffset = 2;  // the picture box's sunken border
   constexpr int kBareOffset = 0;
 
@@ -152,15 +187,22 @@ int main(int argc, char** argv) {
   std::vector<double> ratios;
   std::vector<double> viewerCpu;
   std::vector<double> bareCpu;
+  std::vector<double> viewerProcessCpu;
+  std::vector<double> bareProcessCpu;
   for (int run = 0; run < runs; ++run) {
-    const StartTimer::Start viewerStart = timer.Run(argv[2], kViewerOffset);
-    const StartTimer::Start bareStart = timer.Run(argv[3], kBareOffset);
+    const StartTimer::Start viewerStart = timer.Run(argv[3], kViewerOffset);
+    const StartTimer::Start bareStart = timer.Run(argv[4], kBareOffset);
     const double v = viewerStart.ms;
     const double b = bareStart.ms;
     viewerCpu.push_back(viewerStart.cpuMs);
     bareCpu.push_back(bareStart.cpuMs);
-    std::printf("run %2d: viewer %7.1f ms (main thread cpu %5.1f ms), bare %7.1f ms (%5.1f ms)\n",
-                run + 1, v, viewerCpu.back(), b, bareCpu.back());
+    viewerProcessCpu.push_back(viewerStart.processCpuMs);
+    bareProcessCpu.push_back(bareStart.processCpuMs);
+    std::printf(
+        "run %2d: viewer %7.1f ms (cpu: main thread %5.1f ms, all %5.1f ms), bare %7.1f ms (%5.1f "
+        "ms, %5.1f ms)\n",
+        run + 1, v, viewerCpu.back(), viewerProcessCpu.back(), b, bareCpu.back(),
+        bareProcessCpu.back());
     std::fflush(stdout);
     if (v < 0 || b < 0) {
       std::fprintf(stderr, "start driver: no frame came within the time limit\n");
@@ -174,6 +216,8 @@ int main(int argc, char** argv) {
               Median(viewer), Median(bare), Median(ratios));
   std::printf("start_viewer_cpu_ms=%.1f\nstart_bare_cpu_ms=%.1f\n", Median(viewerCpu),
               Median(bareCpu));
+  std::printf("start_viewer_process_cpu_ms=%.1f\nstart_bare_process_cpu_ms=%.1f\n",
+              Median(viewerProcessCpu), Median(bareProcessCpu));
   XCloseDisplay(display);
   return 0;
 }

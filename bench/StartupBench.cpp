@@ -16,14 +16,16 @@ namespace {
 
 constexpr int kRepetitions = 5;
 
-// What the main window does as it starts: the 36 holders decoded into one huge-page arena on
-// every core, for a device pixel ratio (the argument, in tenths), until all are held. Every run
-// decodes into fresh pages, as the viewer does.
+// What the main window does as it starts: the 36 holders decoded into one huge-page arena, the
+// first frame, then the rest on every core, for a device pixel ratio (the argument, in tenths),
+// until all are held. Every run decodes into fresh pages, as the viewer does.
 void BM_DecodeAndHold36(benchmark::State& state) {
   const double ratio = static_cast<double>(state.range(0)) / 10;
   for (auto _ : state) {
     auto frames = std::make_unique<FrameSet>(ratio);
-    for (int frame = 0; frame < kFrameCount; ++frame) frames->Ready(frame);
+    frames->Ready(0);
+    frames->DecodeRest();  // as the viewer does once the first frame is on screen
+    for (int frame = 1; frame < kFrameCount; ++frame) frames->Ready(frame);
     benchmark::DoNotOptimize(frames.get());
     state.PauseTiming();  // releasing the frames is not part of start-up
     frames.reset();

@@ -2,6 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QScreen>
 #include <QTest>
 #include <QWidget>
 #include <algorithm>
@@ -88,6 +89,12 @@ class ViewerTick {
   PaceUnit pace_;
 };
 
+// The floor's frame, held as the viewer holds it for the screen's density (QT_SCALE_FACTOR sets
+// it), so that tick and floor copy the same number of pixels.
+ImageHolder FloorFrame() {
+  return ImageHolder(0, DensityFor(QGuiApplication::primaryScreen()->devicePixelRatio()));
+}
+
 // The floor: repaint and pump a plain widget that draws one decoded frame, nothing else.
 void BareShowAndPump(BareFrameWidget& widget) {
   widget.repaint();
@@ -115,7 +122,7 @@ BENCHMARK(BM_Tick)
     ->ReportAggregatesOnly(true);
 
 void BM_BareShowAndPump(benchmark::State& state) {
-  const ImageHolder frame(0, DensityFor(1));
+  const ImageHolder frame = FloorFrame();
   BareFrameWidget widget(frame.picture().image);
   if (!ShowAndSettle(state, {&widget})) return;
 
@@ -137,7 +144,7 @@ BENCHMARK(BM_BareShowAndPump)
 // machine is doing falls on both alike, so their ratio holds up where the separate means do not.
 void BM_TickAndFloorInTurns(benchmark::State& state) {
   Form1 form;
-  const ImageHolder frame(0, DensityFor(1));
+  const ImageHolder frame = FloorFrame();
   BareFrameWidget widget(frame.picture().image);
   if (!ShowAndSettle(state, {&form, &widget})) return;
   ViewerTick tick(form);
@@ -158,6 +165,7 @@ void BM_TickAndFloorInTurns(benchmark::State& state) {
   state.counters["median_tick_us"] = tickUs;
   state.counters["median_floor_us"] = floorUs;
   state.counters["ratio"] = floorUs > 0 ? tickUs / floorUs : 0;
+  state.counters["device_pixel_ratio"] = form.devicePixelRatioF();
 }
 BENCHMARK(BM_TickAndFloorInTurns)
     ->Unit(benchmark::kMicrosecond)

@@ -23,13 +23,21 @@ unsigned HelperThreads() {
 
 class FrameSet::Round {
  public:
-  Round(const FrameDensity& density, const FailureReport& failed)
-      : density_(density), failed_(failed), arena_(kFrameCount, density.FrameBytes()) {
+  // The helpers may decode the first `allowed` frames at once, the rest once Allow says so.
+  Round(const FrameDensity& density, const FailureReport& failed, int allowed)
+      : density_(density),
+        failed_(failed),
+        arena_(kFrameCount, density.FrameBytes()),
+        allowed_(allowed) {
     const unsigned helpers = HelperThreads();
     helpers_.reserve(helpers);
     for (unsigned i = 0; i < helpers; ++i) {
       helpers_.emplace_back([this] {
-        while (DecodeNext()) {
+        for (;;) {
+          const int limit = allowed_.load();
+          if (DecodeNext(limit)) continue;
+          if (next_.load() >= kFrameCount) return;
+          allowed_.wait(limit);
         }
       });
     }
@@ -37,16 +45,23 @@ class FrameSet::Round {
   // The helpers finish the frames they have in hand, then find none left to take.
   ~Round() {
     next_ = kFrameCount;
+    Allow(kFrameCount);
     helpers_.clear();
+  }
+
+  void Allow(int frames) {
+    allowed_ = frames;
+    allowed_.notify_all();
   }
   Round(const Round&) = delete;
   Round& operator=(const Round&) = delete;
 
-  // Frame `frame` as held, once decoded. Meanwhile the caller decodes frames nobody has taken.
+  // Frame `frame` as held, once decoded. Meanwhile the caller decodes frames up to it that nobody
+  // has taken: none after it, which would keep it waiting for a frame it does not need.
   const QImage& WaitFor(int frame) {
     std::atomic<Progress>& progress = progress_[static_cast<std::size_t>(frame)];
     while (progress.load() == Progress::kPending) {
-      if (!DecodeNext()) progress.wait(Progress::kPending);
+      if (!DecodeNext(frame + 1)) progress.wait(Progress::kPending);
     }
     if (progress.load() == Progress::kFailed) {
       std::rethrow_exception(errors_[static_cast<std::size_t>(frame)]);
@@ -57,10 +72,12 @@ class FrameSet::Round {
  private:
   enum class Progress { kPending, kReady, kFailed };
 
-  // Decodes the lowest frame nobody has taken yet; false when none is left.
-  bool DecodeNext() {
-    const int frame = next_++;
-    if (frame >= kFrameCount) return false;
+  // Decodes the lowest frame nobody has taken yet if it lies below `limit`; false if it does not.
+  bool DecodeNext(int limit) {
+    int frame = next_.load();
+    do {
+      if (frame >= limit || frame >= kFrameCount) return false;
+    } while (!next_.compare_exchange_weak(frame, frame + 1));
     const auto slot = static_cast<std::size_t>(frame);
     try {
       images_[slot] = DrawFrame(frame, density_, arena_.Frame(frame));
@@ -85,6 +102,7 @@ class FrameSet::Round {
   std::array<std::exception_ptr, kFrameCount> errors_;
   std::array<std::atomic<Progress>, kFrameCount> progress_{};
   std::atomic<int> next_{0};
+  std::atomic<int> allowed_;           // frames below it are the helpers' to take
   std::vector<std::jthread> helpers_;  // last: they stop before what they write to goes
 };
 
@@ -93,13 +111,20 @@ FrameSet::FrameSet(double devicePixelRatio, FailureReport failed)
   for (int frame = 0; frame < kFrameCount; ++frame) {
     holders_[static_cast<std::size_t>(frame)] = ImageHolder(frame);
   }
-  round_ = std::make_unique<Round>(density_, failed_);
+  // The first frame at once, on another core while the window is being made.
+  round_ = std::make_unique<Round>(density_, failed_, 1);
 }
 
 FrameSet::~FrameSet() = default;
 
 const ImageHolder& FrameSet::Holder(int frame) const {
   return holders_.at(static_cast<std::size_t>(frame));
+}
+
+void FrameSet::DecodeRest() {
+  if (restAllowed_) return;
+  restAllowed_ = true;
+  round_->Allow(kFrameCount);
 }
 
 const ImageHolder& FrameSet::Ready(int frame) {
@@ -114,7 +139,8 @@ const ImageHolder& FrameSet::Ready(int frame) {
 
 void FrameSet::Redraw(double devicePixelRatio) {
   const FrameDensity density = DensityFor(devicePixelRatio);
-  auto round = std::make_unique<Round>(density, failed_);
+  // Every frame is waited for here: every core decodes at once.
+  auto round = std::make_unique<Round>(density, failed_, kFrameCount);
   std::array<QImage, kFrameCount> images;
   for (int frame = 0; frame < kFrameCount; ++frame) {
     images[static_cast<std::size_t>(frame)] = round->WaitFor(frame);
@@ -123,6 +149,7 @@ void FrameSet::Redraw(double devicePixelRatio) {
     holders_[static_cast<std::size_t>(frame)].Hold(images[static_cast<std::size_t>(frame)]);
   }
   held_.fill(true);
+  restAllowed_ = true;
   density_ = density;
   round_ = std::move(round);  // the old frames' arena goes with the old round
 }

@@ -44,6 +44,8 @@ class Form1 : public QWidget {
   // frames are held anew if that changed (the window went to a screen of another density), and
   // this frame is waited for if it is not decoded yet. Throws FrameDecodeError as Image does.
   void ReadyToShow(const Picture& picture);
+  // A picture is on screen: from the first on, the frames behind it are decoded on the other cores.
+  void PictureShown() { images_.DecodeRest(); }
   const AnimationState& state() const { return state_; }
   WindowService& windowService() { return service_; }
   Platform& platform() { return *platform_; }

@@ -37,6 +37,7 @@ void QtWindowService::ShowPicture(PictureRef picture, Motion motion) {
     }
   }
   form_.picture1().Show(picture != nullptr ? &picture->image : nullptr);
+  if (picture != nullptr) form_.PictureShown();
   if (picture != nullptr) form_.announcer().Shown(picture->frame, motion);
   // The repaint leaves the new picture queued on the display connection. Qt 6.4's Wayland platform
   // sends what is queued only when it hears that the event dispatcher woke (its event thread

@@ -13,6 +13,7 @@
 #include "frameformat/FlipBook.h"
 #include "tests/frames/DecodedFrame.h"
 #include "tools/jpeg/BlockBytes.h"
+#include "tools/jpeg/JpegMarkers.h"
 
 namespace quillmont::frametest {
 namespace {
@@ -26,12 +27,7 @@ struct Scan {
 };
 
 Scan ScanOf(const std::vector<std::uint8_t>& b) {
-  std::size_t i = 2;
-  while (i + 4 <= b.size() && b[i] == 0xFF) {
-    const std::uint8_t marker = b[i + 1];
-    i += 2 + static_cast<std::size_t>(b[i + 2] << 8 | b[i + 3]);
-    if (marker == 0xDA) break;
-  }
+  const std::size_t i = tools::WalkJpegMarkers(b).scanStart;
   Scan scan;
   scan.bytes = b.size() - 2 - i;
   for (std::size_t k = i; k + 1 < b.size() - 2; ++k) {

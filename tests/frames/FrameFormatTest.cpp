@@ -14,6 +14,7 @@
 
 #include "frameformat/FlipBook.h"
 #include "tests/frames/DecodedFrame.h"
+#include "tools/jpeg/JpegMarkers.h"
 
 namespace quillmont::frametest {
 namespace {
@@ -34,28 +35,6 @@ struct SizeRange {
 constexpr SizeRange kSettingSizes[3] = {{14'122, 14'570}, {13'809, 14'245}, {12'938, 13'216}};
 constexpr std::size_t kSettingSizeReach = 300;
 
-struct Segment {
-  std::uint8_t marker;
-  std::vector<std::uint8_t> body;  // without the length field
-};
-
-// Splits the file into its marker segments up to the scan; the entropy-coded data follows SOS.
-std::vector<Segment> HeaderSegments(const std::vector<std::uint8_t>& b, std::size_t& scanStart) {
-  std::vector<Segment> out;
-  std::size_t i = 2;  // after SOI
-  while (i + 4 <= b.size() && b[i] == 0xFF) {
-    const std::uint8_t marker = b[i + 1];
-    const std::size_t length = static_cast<std::size_t>(b[i + 2] << 8 | b[i + 3]);
-    out.push_back({marker,
-                   {b.begin() + static_cast<std::ptrdiff_t>(i + 4),
-                    b.begin() + static_cast<std::ptrdiff_t>(i + 2 + length)}});
-    i += 2 + length;
-    if (marker == 0xDA) break;
-  }
-  scanStart = i;
-  return out;
-}
-
 struct Drawn {
   int scale;
   int frame;
@@ -75,8 +54,9 @@ TEST_P(FrameFormat, HasTheOneHeaderLayout) {
   ASSERT_GE(b.size(), 4u);
   EXPECT_EQ(b[0], 0xFF);
   EXPECT_EQ(b[1], 0xD8);  // SOI
-  std::size_t scanStart = 0;
-  const std::vector<Segment> s = HeaderSegments(b, scanStart);
+  const tools::JpegHeader header = tools::WalkJpegMarkers(b);
+  const std::vector<tools::JpegSegment>& s = header.segments;
+  const std::size_t scanStart = header.scanStart;
   const std::vector<std::uint8_t> order = {0xE0, 0xDB, 0xDB, 0xC0, 0xC4, 0xC4, 0xC4, 0xC4, 0xDA};
   ASSERT_EQ(s.size(), order.size());
   for (std::size_t i = 0; i < order.size(); ++i)

@@ -29,6 +29,7 @@ TEST_P(FrameSetAt, EachHolderHoldsItsOwnFramePackedInOneArena) {
   FrameSet frames(GetParam());
   const FrameDensity& density = frames.density();
   const std::uint8_t* first = frames.Ready(0).picture().image.constBits();
+  frames.DecodeRest();  // the other threads take part from here, as once the viewer's first shows
   EXPECT_EQ(reinterpret_cast<std::uintptr_t>(first) % (std::uintptr_t{2} << 20), 0U)
       << "the arena is not on a huge-page boundary";
   for (int frame = 0; frame < kFrameCount; ++frame) {
