@@ -30,12 +30,12 @@ constexpr Finish kCollarTaupe{193.0, 174.0, 135.0, 0.36, 0.64, 20.0, 8.0, 0.0, 0
 constexpr Finish kCollarRim{205.0, 190.0, 160.0, 0.50, 0.50, 0.0, 1.0, 0.0, 0.0};
 constexpr Finish kLinkBlue{125.0, 200.0, 230.0, 0.66, 0.40, 60.0, 20.0, 0.0, 0.0};
 constexpr Finish kOliveGold{156.0, 136.0, 57.0, 0.50, 0.56, 0.0, 1.0, 0.0, 0.0};
-constexpr Finish kLeverCopper{235.0, 177.0, 112.0, 0.60, 0.24, 3.0, 12.0, 25.0, 130.0};
-constexpr Finish kCrescentCopper{249.0, 188.0, 119.0, 0.60, 0.24, 3.0, 12.0, 25.0, 130.0};
+constexpr Finish kLeverCopper{238.0, 178.0, 112.0, 0.60, 0.24, 3.0, 12.0, 33.5, 210.0};
+constexpr Finish kCrescentCopper{252.0, 197.0, 127.0, 0.60, 0.24, 3.0, 12.0, 33.5, 210.0};
 constexpr Finish kRoseCopper{211.0, 173.0, 165.0, 0.58, 0.45, 78.0, 15.0, 0.0, 0.0};
-// The crescent's copper is a shade lighter than the lever's, so where the two cross the eye can
-// tell which is which. The ring's highlight is broad and stops short of white: it reads as rose
-// copper in the light, not as chrome.
+// The crescent's copper is a shade lighter and yellower than the lever's, so where the two cross
+// the eye can tell which is which. The ring's highlight is broad and stops short of white: it reads
+// as rose copper in the light, not as chrome.
 constexpr Finish kCamFace{177.0, 167.0, 167.0, 0.60, 0.40, 0.0, 1.0, 0.0, 0.0};
 constexpr Finish kCamSide{156.0, 143.0, 147.0, 0.25, 0.76, 7.0, 10.0, 0.0, 0.0};
 constexpr Finish kKeyway{100.0, 92.0, 95.0, 0.30, 0.40, 0.0, 1.0, 0.0, 0.0};  // in shadow

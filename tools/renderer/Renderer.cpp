@@ -17,20 +17,27 @@ constexpr Vec3 kLampInView{-0.6, 0.35, 0.72};
 // near the valve axis) mirror it along their upper side. The main lamp, coming from nearly along
 // that axis, cannot.
 constexpr Vec3 kGlintInView{0.26, 0.77, -0.59};
-// The copper's grain: cells of 0.5 mm, two pixels across in the 1x frames (four in the 2x), so
-// single grains show and the compression keeps them; a few of the cells, in the highlights, go
-// near white. The cells are the part's own, so both densities show the same grains.
-constexpr double kGrainCell = 0.5;  // mm
-constexpr double kGlintShare = 0.010;
-// Where one part passes in front of another, the copper behind darkens in a narrow band along the
-// nearer outline, so the lever, the crescent and the cam's nose read apart though both are copper.
-// Sizes are the model's, so the band is the same in the scene at either density.
-constexpr double kRimReach = 0.25;  // mm beside the point, in the picture's plane
-constexpr double kRimGap = 0.6;     // mm nearer the viewer, so a part's own curve never counts
-constexpr double kRimShade = 0.35;  // what the band keeps of the copper's light
+// The copper's grain: a smooth grain on a lattice of 0.46 mm, about two pixels in the 1x frames
+// and four in the 2x, where the same grains show rounder instead of as squares of pixels. Its
+// strength is the finish's: enough to read as grain, and just what the frames' sizes hold. A few
+// small round glints, in the highlights, go near white. The lattice is the part's own, so both
+// densities show the same grains.
+constexpr double kGrainCell = 0.46;  // mm
+constexpr double kGlintCell = 0.5;   // mm: one glint at most in each cell of this size
+constexpr double kGlintRadius = 0.4;
+constexpr double kGlintShare = 0.012;
+// Where one part passes in front of another, the part behind darkens in a band about two pixels
+// wide along the nearer outline, so the lever and the crescent read apart though both are copper,
+// and the crescent stands out against the cam's nose. Sizes are the model's, so the band is the
+// same in the scene at either density.
+constexpr double kRimReach = 0.45;  // mm beside the point, in the picture's plane
+constexpr double kRimGap = 0.3;     // mm nearer the viewer: parts that touch leave no band
+constexpr double kRimShade = 0.6;   // what the band keeps of the light: darker, and the copper in
+                                    // it would pass for the cam's shadowed grey
 
-// The parts whose outline darkens the copper behind them: the lever, the crescent and the cam,
-// which meet and cross one another where the eye must tell them apart.
+// The parts whose outline darkens what lies behind them, and the parts so darkened: the lever,
+// the crescent and the cam, which meet and cross one another where the eye must tell them apart,
+// the two coppers above all, and the cam's nose where it meets the crescent.
 bool ShowsRim(int part) { return part == kLever || part == kCrescent || part == kCam; }
 
 }  // namespace
@@ -90,12 +97,11 @@ int Renderer::Trace(const Ray& ray, const Placed* const* candidates, int count,
                                      std::pow(std::max(0.0, Dot(n, glintHalfway_)), f.shininess));
   const double light = f.ambient + f.diffuse * diffuse;
   double grain = 0;
-  double rim = 1;
   if (f.grain > 0) {
     grain = f.grain * GrainAt(seed_, best.point, kGrainCell);
-    if (GlintAt(seed_, best.point, kGrainCell, kGlintShare)) grain += f.glint * diffuse;
-    rim = RimShade(ray, hit, candidates, count);
+    grain += f.glint * diffuse * GlintAt(seed_, best.point, kGlintCell, kGlintShare, kGlintRadius);
   }
+  const double rim = ShowsRim(hitPart->id) ? RimShade(ray, hit, candidates, count) : 1;
   rgb[0] += rim * (f.red * light + gloss + grain);
   rgb[1] += rim * (f.green * light + gloss + grain);
   rgb[2] += rim * (f.blue * light + gloss + grain);

@@ -37,8 +37,8 @@ class Renderer {
     HitRecord rec;
   };
   Nearest FindNearest(const Ray& ray, const Placed* const* candidates, int count) const;
-  // The share of a copper point's shade that a nearer outline close beside it leaves: 1 away from
-  // any, less where the lever, the crescent or the cam passes in front close by.
+  // The share of the shade of a point on the lever, the crescent or the cam that a nearer outline
+  // close beside it leaves: 1 away from any, less where one of the three passes in front close by.
   double RimShade(const Ray& ray, const Nearest& hit, const Placed* const* candidates,
                   int count) const;
   // Adds the shade of what the ray meets to rgb; returns the part it meets, -1 for none.
