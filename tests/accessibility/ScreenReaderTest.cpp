@@ -16,15 +16,15 @@
 #include "frameformat/FlipBook.h"
 #include "tests/accessibility/support/AccessibilityBus.h"
 #include "tests/accessibility/support/AtspiClient.h"
-#include "tests/e2e/support/E2eFailure.h"
-#include "tests/e2e/support/FrameIndex.h"
-#include "tests/e2e/support/ScratchDirectory.h"
-#include "tests/e2e/support/Viewer.h"
-#include "tests/e2e/support/XServer.h"
-#include "tests/wayland/support/Compositor.h"
-#include "tests/wayland/support/Json.h"
+#include "tests/harness/Compositor.h"
+#include "tests/harness/FrameIndex.h"
+#include "tests/harness/HarnessFailure.h"
+#include "tests/harness/Programs.h"
+#include "tests/harness/ScratchDirectory.h"
+#include "tests/harness/Viewer.h"
+#include "tests/harness/XServer.h"
 
-namespace quillmont::e2e {
+namespace quillmont::harness {
 namespace {
 
 using namespace std::chrono_literals;
@@ -56,7 +56,7 @@ class X11Display final : public Display {
     std::ofstream script(launcher);
     script << "#!/bin/sh\nexec env";
     for (const std::string& variable : variables) script << " '" << variable << "'";
-    script << " '" << QUILLMONT_ACCESSIBILITY_VIEWER << "'\n";
+    script << " '" << ViewerProgram() << "'\n";
     script.close();
     std::filesystem::permissions(launcher, std::filesystem::perms::owner_all);
     viewer_.emplace(server_, launcher.string());
@@ -78,7 +78,7 @@ class SwayViewer final : public ViewerOnScreen {
   SwayViewer(Compositor& sway, const std::vector<std::string>& variables)
       : ViewerOnScreen({Duration::zero(), 4000ms, 8000ms}),
         sway_(sway),
-        process_({sway.Install(QUILLMONT_ACCESSIBILITY_VIEWER)}, Environment(sway, variables),
+        process_({sway.Install(ViewerProgram())}, Environment(sway, variables),
                  sway.sessionUser()) {
     const auto deadline = Clock::now() + kJoinTimeout;
     for (;;) {
@@ -89,11 +89,11 @@ class SwayViewer final : public ViewerOnScreen {
           return;
         }
       }
-      if (!process_.Running()) throw E2eFailure("the viewer ended: " + process_.Stderr());
+      if (!process_.Running()) throw HarnessFailure("the viewer ended: " + process_.Stderr());
       if (Clock::now() >= deadline) {
-        throw E2eFailure(found ? "the viewer's window shows no frame: " +
-                                     FrameCatalog::Embedded().Describe(Grab(), pointer_)
-                               : std::string("the viewer's window is not in sway's tree"));
+        throw HarnessFailure(found ? "the viewer's window shows no frame: " +
+                                         FrameCatalog::Embedded().Describe(Grab(), pointer_)
+                                   : std::string("the viewer's window is not in sway's tree"));
       }
       std::this_thread::sleep_for(20ms);
     }
@@ -121,24 +121,11 @@ class SwayViewer final : public ViewerOnScreen {
   }
   std::optional<PixelBox> PointerInGrab() const override { return pointer_; }
   bool FindWindow() {
-    const Json tree = sway_.Tree();
-    const Json* node = NodeOf(tree, static_cast<double>(process_.pid()));
-    if (node == nullptr) return false;
-    x_ = static_cast<int>((*node)["rect"]["x"].number() + (*node)["window_rect"]["x"].number());
-    y_ = static_cast<int>((*node)["rect"]["y"].number() + (*node)["window_rect"]["y"].number());
+    const std::optional<nlohmann::json> node = sway_.WindowNode(process_.pid());
+    if (!node) return false;
+    x_ = (*node)["rect"]["x"].get<int>() + (*node)["window_rect"]["x"].get<int>();
+    y_ = (*node)["rect"]["y"].get<int>() + (*node)["window_rect"]["y"].get<int>();
     return true;
-  }
-  static const Json* NodeOf(const Json& node, double pid) {
-    if (node["pid"].kind() == Json::Kind::kNumber && node["pid"].number() == pid &&
-        node["window_rect"].kind() == Json::Kind::kObject) {
-      return &node;
-    }
-    for (const char* children : {"nodes", "floating_nodes"}) {
-      for (const Json& child : node[children].items()) {
-        if (const Json* found = NodeOf(child, pid)) return found;
-      }
-    }
-    return nullptr;
   }
 
   Compositor& sway_;
@@ -197,7 +184,7 @@ class ScreenReader : public testing::TestWithParam<DisplayCase> {
 
  protected:
   void SetUp() override {
-    if (!reader_) throw E2eFailure("the suite's accessibility bus did not start");
+    if (!reader_) throw HarnessFailure("the suite's accessibility bus did not start");
     display_ = GetParam().make();
     screen_ = &display_->StartViewer(bus_->ViewerVariables());
     reader_->DescriptionsHeard();  // of viewers before this one
@@ -301,4 +288,4 @@ INSTANTIATE_TEST_SUITE_P(Displays, ScreenReader, testing::ValuesIn(kDisplays),
                          });
 
 }  // namespace
-}  // namespace quillmont::e2e
+}  // namespace quillmont::harness

@@ -6,9 +6,9 @@
 #include <optional>
 #include <ostream>
 
-#include "tests/e2e/support/ViewerTest.h"
+#include "tests/harness/ViewerTest.h"
 
-namespace quillmont::e2e {
+namespace quillmont::harness {
 namespace {
 
 using namespace std::chrono_literals;
@@ -88,4 +88,4 @@ INSTANTIATE_TEST_SUITE_P(, Endings, ::testing::ValuesIn(kEndingCases),
                          });
 
 }  // namespace
-}  // namespace quillmont::e2e
+}  // namespace quillmont::harness

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "tests/e2e/support/FakeInput.h"
-#include "tests/e2e/support/FrameIndex.h"
-#include "tests/e2e/support/ViewerTest.h"
+#include "tests/harness/FakeInput.h"
+#include "tests/harness/FrameIndex.h"
+#include "tests/harness/ViewerTest.h"
 
-namespace quillmont::e2e {
+namespace quillmont::harness {
 namespace {
 
 using namespace std::chrono_literals;
@@ -189,4 +189,4 @@ TEST_F(FloodMemory, RepeatedFloodsLeaveResidentMemoryFlat) {
 }
 
 }  // namespace
-}  // namespace quillmont::e2e
+}  // namespace quillmont::harness

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "tests/e2e/support/FrameIndex.h"
-#include "tests/e2e/support/ViewerTest.h"
+#include "tests/harness/FrameIndex.h"
+#include "tests/harness/ViewerTest.h"
 
-namespace quillmont::e2e {
+namespace quillmont::harness {
 namespace {
 
 // How the animation stands when the keys go.
@@ -116,4 +116,4 @@ TEST_F(LiftKey, SpaceWalksTheLiftZeroOneTwoOneZeroKeepingThePhase) {
 }
 
 }  // namespace
-}  // namespace quillmont::e2e
+}  // namespace quillmont::harness

@@ -8,11 +8,11 @@
 #include <string>
 #include <thread>
 
-#include "tests/e2e/support/ProcessStatus.h"
-#include "tests/e2e/support/Viewer.h"
-#include "tests/e2e/support/XServer.h"
+#include "tests/harness/ProcessStatus.h"
+#include "tests/harness/Viewer.h"
+#include "tests/harness/XServer.h"
 
-namespace quillmont::e2e {
+namespace quillmont::harness {
 namespace {
 
 using namespace std::chrono_literals;
@@ -76,4 +76,4 @@ INSTANTIATE_TEST_SUITE_P(, ServerLoss, ::testing::ValuesIn(kLossCases),
                          });
 
 }  // namespace
-}  // namespace quillmont::e2e
+}  // namespace quillmont::harness

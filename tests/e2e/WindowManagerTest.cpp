@@ -16,13 +16,13 @@
 #include <thread>
 #include <vector>
 
-#include "tests/e2e/support/E2eFailure.h"
-#include "tests/e2e/support/FrameIndex.h"
-#include "tests/e2e/support/ViewerTest.h"
-#include "tests/e2e/support/WindowManagerRequests.h"
-#include "tests/e2e/support/WindowProperty.h"
+#include "tests/harness/FrameIndex.h"
+#include "tests/harness/HarnessFailure.h"
+#include "tests/harness/ViewerTest.h"
+#include "tests/harness/WindowManagerRequests.h"
+#include "tests/harness/WindowProperty.h"
 
-namespace quillmont::e2e {
+namespace quillmont::harness {
 namespace {
 
 using namespace std::chrono_literals;
@@ -382,4 +382,4 @@ TEST(HeldFullScreen, ShowsTheFrameInPlaceOnBlackAndKeepsThePictureBoxClickArea) 
 }
 
 }  // namespace
-}  // namespace quillmont::e2e
+}  // namespace quillmont::harness

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "tests/e2e/support/ViewerTest.h"
-#include "tests/e2e/support/WindowProperty.h"
+#include "tests/harness/ViewerTest.h"
+#include "tests/harness/WindowProperty.h"
 
-namespace quillmont::e2e {
+namespace quillmont::harness {
 namespace {
 
 // _MOTIF_WM_HINTS: flags, functions, decorations, input mode, status.
@@ -84,4 +84,4 @@ TEST_F(MainWindow, PictureBoxHasASunkenTwoPixelBorder) {
 }
 
 }  // namespace
-}  // namespace quillmont::e2e
+}  // namespace quillmont::harness

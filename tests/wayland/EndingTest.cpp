@@ -10,9 +10,9 @@
 #include <tuple>
 #include <vector>
 
-#include "tests/wayland/support/WaylandTest.h"
+#include "tests/harness/WaylandTest.h"
 
-namespace quillmont::e2e {
+namespace quillmont::harness {
 namespace {
 
 using namespace std::chrono_literals;
@@ -124,4 +124,4 @@ INSTANTIATE_TEST_SUITE_P(, CompositorLoss,
                          CaseName<LossCase>);
 
 }  // namespace
-}  // namespace quillmont::e2e
+}  // namespace quillmont::harness

@@ -7,10 +7,10 @@
 #include <thread>
 #include <vector>
 
-#include "tests/e2e/support/FrameIndex.h"
-#include "tests/wayland/support/WaylandTest.h"
+#include "tests/harness/FrameIndex.h"
+#include "tests/harness/WaylandTest.h"
 
-namespace quillmont::e2e {
+namespace quillmont::harness {
 namespace {
 
 using namespace std::chrono_literals;
@@ -114,4 +114,4 @@ TEST_P(Pointer, ScrubsOneStepPerMoveAndASecondClickResumesTheRun) {
 INSTANTIATE_TEST_SUITE_P(, Pointer, ::testing::ValuesIn(kClients), ClientParamName);
 
 }  // namespace
-}  // namespace quillmont::e2e
+}  // namespace quillmont::harness
