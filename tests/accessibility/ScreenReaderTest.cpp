@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -19,9 +17,9 @@
 #include "tests/harness/Compositor.h"
 #include "tests/harness/FrameIndex.h"
 #include "tests/harness/HarnessFailure.h"
-#include "tests/harness/Programs.h"
-#include "tests/harness/ScratchDirectory.h"
+#include "tests/harness/Limits.h"
 #include "tests/harness/Viewer.h"
+#include "tests/harness/WaylandViewer.h"
 #include "tests/harness/XServer.h"
 
 namespace quillmont::harness {
@@ -47,19 +45,11 @@ class Display {
   virtual void Keys(const std::vector<std::string>& keysyms) = 0;
 };
 
-// Xvfb with openbox. Today's Viewer starts a program in the server's environment, so the
-// variables come through a launcher that sets them and becomes the viewer.
+// Xvfb with openbox.
 class X11Display final : public Display {
  public:
   ViewerOnScreen& StartViewer(const std::vector<std::string>& variables) override {
-    const std::filesystem::path launcher = scratch_.path() / "quillmont";
-    std::ofstream script(launcher);
-    script << "#!/bin/sh\nexec env";
-    for (const std::string& variable : variables) script << " '" << variable << "'";
-    script << " '" << ViewerProgram() << "'\n";
-    script.close();
-    std::filesystem::permissions(launcher, std::filesystem::perms::owner_all);
-    viewer_.emplace(server_, launcher.string());
+    viewer_.emplace(server_, variables);
     return *viewer_;
   }
   pid_t viewerPid() override { return viewer_->process().pid(); }
@@ -67,87 +57,23 @@ class X11Display final : public Display {
 
  private:
   XServer server_{WindowManager::kOpenbox};
-  ScratchDirectory scratch_;
   std::optional<Viewer> viewer_;
 };
 
-// The viewer natively on the test's sway, started with the variables, found in sway's tree by its
-// pid and watched through screenshots.
-class SwayViewer final : public ViewerOnScreen {
- public:
-  SwayViewer(Compositor& sway, const std::vector<std::string>& variables)
-      : ViewerOnScreen({Duration::zero(), 4000ms, 8000ms}),
-        sway_(sway),
-        process_({sway.Install(ViewerProgram())}, Environment(sway, variables),
-                 sway.sessionUser()) {
-    const auto deadline = Clock::now() + kJoinTimeout;
-    for (;;) {
-      const bool found = FindWindow();
-      if (found) {
-        if (const std::optional<int> frame = FrameOnScreen()) {
-          SetFirstFrame(*frame);
-          return;
-        }
-      }
-      if (!process_.Running()) throw HarnessFailure("the viewer ended: " + process_.Stderr());
-      if (Clock::now() >= deadline) {
-        throw HarnessFailure(found ? "the viewer's window shows no frame: " +
-                                         FrameCatalog::Embedded().Describe(Grab(), pointer_)
-                                   : std::string("the viewer's window is not in sway's tree"));
-      }
-      std::this_thread::sleep_for(20ms);
-    }
-  }
-  ~SwayViewer() override { process_.Stop(); }
-
-  pid_t pid() const { return process_.pid(); }
-  RgbImage Grab() override {
-    return sway_.Screenshot(x_ + kFrameLeft, y_ + kFrameTop, FrameCatalog::kVisibleWidth,
-                            FrameCatalog::kVisibleHeight);
-  }
-  void MovePointer(int x, int y) override {
-    sway_.Swaymsg({"seat - cursor set " + std::to_string(x_ + x) + " " + std::to_string(y_ + y)});
-    pointer_ = PixelBox{x - kFrameLeft - 8, y - kFrameTop - 8, 40, 40};  // its image, with room
-  }
-
- private:
-  static std::vector<std::string> Environment(const Compositor& sway,
-                                              const std::vector<std::string>& variables) {
-    std::vector<std::string> environment = sway.Environment(Compositor::Client::kWayland);
-    std::erase_if(environment,
-                  [](const std::string& v) { return v.starts_with("DBUS_SESSION_BUS_ADDRESS="); });
-    environment.insert(environment.end(), variables.begin(), variables.end());
-    return environment;
-  }
-  std::optional<PixelBox> PointerInGrab() const override { return pointer_; }
-  bool FindWindow() {
-    const std::optional<nlohmann::json> node = sway_.WindowNode(process_.pid());
-    if (!node) return false;
-    x_ = (*node)["rect"]["x"].get<int>() + (*node)["window_rect"]["x"].get<int>();
-    y_ = (*node)["rect"]["y"].get<int>() + (*node)["window_rect"]["y"].get<int>();
-    return true;
-  }
-
-  Compositor& sway_;
-  ChildProcess process_;
-  int x_ = 0;
-  int y_ = 0;
-  std::optional<PixelBox> pointer_;
-};
-
+// The viewer natively on the test's sway.
 class SwayDisplay final : public Display {
  public:
-  SwayDisplay() { sway_.Swaymsg({"seat - cursor set 1023 767"}); }  // off the window
+  SwayDisplay() { sway_.ParkPointer(); }
   ViewerOnScreen& StartViewer(const std::vector<std::string>& variables) override {
-    viewer_.emplace(sway_, variables);
+    viewer_.emplace(sway_, Compositor::Client::kWayland, variables);
     return *viewer_;
   }
-  pid_t viewerPid() override { return viewer_->pid(); }
+  pid_t viewerPid() override { return viewer_->process().pid(); }
   void Keys(const std::vector<std::string>& keysyms) override { sway_.Keys(keysyms); }
 
  private:
   Compositor sway_{Compositor::Kind::kSway};
-  std::optional<SwayViewer> viewer_;
+  std::optional<WaylandViewer> viewer_;
 };
 
 // --- what a screen reader hears, the same on every display ---

@@ -6,15 +6,13 @@
 #include <optional>
 #include <ostream>
 
+#include "tests/harness/Limits.h"
 #include "tests/harness/ViewerTest.h"
 
 namespace quillmont::harness {
 namespace {
 
 using namespace std::chrono_literals;
-
-// Every ending acts in the next event pump, at most one tick (0.1 s at the start pace) away.
-constexpr Duration kEndsWithin = 1000ms;
 
 enum class Ending {
   kEscape,

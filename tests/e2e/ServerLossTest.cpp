@@ -8,6 +8,7 @@
 #include <string>
 #include <thread>
 
+#include "tests/harness/Limits.h"
 #include "tests/harness/ProcessStatus.h"
 #include "tests/harness/Viewer.h"
 #include "tests/harness/XServer.h"
@@ -17,8 +18,6 @@ namespace {
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
-
-constexpr Duration kEndsWithin = 1000ms;
 
 struct LossCase {
   const char* name;

@@ -191,6 +191,16 @@ std::vector<std::string> EnvironmentForDisplay(const std::string& display) {
   return env;
 }
 
+std::vector<std::string> WithVariables(std::vector<std::string> environment,
+                                       const std::vector<std::string>& variables) {
+  for (const std::string& variable : variables) {
+    const std::string name = variable.substr(0, variable.find('=') + 1);
+    std::erase_if(environment, [&](const std::string& v) { return v.starts_with(name); });
+    environment.push_back(variable);
+  }
+  return environment;
+}
+
 std::string RunToCompletion(const std::vector<std::string>& argv,
                             const std::vector<std::string>& environment,
                             std::chrono::milliseconds timeout, const ChildOptions& options) {

@@ -64,6 +64,10 @@ std::string DescribeWaitStatus(int status);
 // platform, plus DISPLAY=`display` when that is not empty.
 std::vector<std::string> EnvironmentForDisplay(const std::string& display);
 
+// `environment` with each of `variables` ("NAME=value") in place of any value it had.
+std::vector<std::string> WithVariables(std::vector<std::string> environment,
+                                       const std::vector<std::string>& variables);
+
 // Runs a short helper program to its end; throws with its stderr if it fails or hangs. Returns
 // what it wrote to stdout.
 std::string RunToCompletion(const std::vector<std::string>& argv,

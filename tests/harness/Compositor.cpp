@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "tests/harness/HarnessFailure.h"
+#include "tests/harness/Limits.h"
 #include "tests/harness/ProcessStatus.h"
 
 namespace quillmont::harness {
@@ -267,7 +268,7 @@ void Compositor::StartSway() {
   const std::string config = home_ + "/sway-config";
   {
     std::ofstream out(config);
-    out << "output HEADLESS-1 resolution 1024x768\n"
+    out << "output HEADLESS-1 resolution " << kScreenWidth << "x" << kScreenHeight << "\n"
         << "xwayland enable\n";
   }
   swaySocket_ = runtime_ + "/sway-ipc.sock";  // sway takes a SWAYSOCK that does not exist yet
@@ -296,10 +297,10 @@ void Compositor::StartWeston() {
   std::vector<std::string> env = BaseEnvironment();
   env.emplace_back("WAYLAND_DEBUG=server");
   compositor_ = std::make_unique<ChildProcess>(
-      std::vector<std::string>{QUILLMONT_HARNESS_WESTON, "--no-config",
-                               "--backend=headless-backend.so",
-                               std::string("--socket=") + kWestonSocket, "--width=1024",
-                               "--height=768", "--use-pixman", "--idle-time=0"},
+      std::vector<std::string>{
+          QUILLMONT_HARNESS_WESTON, "--no-config", "--backend=headless-backend.so",
+          std::string("--socket=") + kWestonSocket, "--width=" + std::to_string(kScreenWidth),
+          "--height=" + std::to_string(kScreenHeight), "--use-pixman", "--idle-time=0"},
       env, sessionUser_);
   WaitForSocket();
 }
@@ -357,6 +358,11 @@ void Compositor::WaitForInputDevices() {
     }
     std::this_thread::sleep_for(kPoll);
   }
+}
+
+void Compositor::MoveCursor(Point at) {
+  Swaymsg({"seat - cursor set " + std::to_string(at.x) + " " + std::to_string(at.y)});
+  cursor_ = at;
 }
 
 std::string Compositor::Swaymsg(const std::vector<std::string>& args) const {

@@ -11,6 +11,7 @@
 
 #include "tests/harness/ChildProcess.h"
 #include "tests/harness/FrameCatalog.h"
+#include "tests/harness/Limits.h"
 
 namespace quillmont::harness {
 
@@ -45,6 +46,12 @@ class Compositor {
   std::string Install(const std::string& program);
 
   // --- sway only ---
+  // Puts the pointer where it waits off the viewer's window (Limits.h), so no move reaches it.
+  void ParkPointer() { MoveCursor({kParkedPointerX, kParkedPointerY}); }
+  // Puts the pointer at `at` on the output, where sway then draws it.
+  void MoveCursor(Point at);
+  // Where the harness last put the pointer, if it has.
+  std::optional<Point> cursor() const { return cursor_; }
   // Runs swaymsg with `args` and returns what it printed.
   std::string Swaymsg(const std::vector<std::string>& args) const;
   nlohmann::json Tree() const;
@@ -88,6 +95,7 @@ class Compositor {
   std::unique_ptr<ChildProcess> compositor_;
   std::unique_ptr<ChildProcess> keyboard_;
   std::unique_ptr<ChildProcess> pointer_;
+  std::optional<Point> cursor_;
 };
 
 }  // namespace quillmont::harness

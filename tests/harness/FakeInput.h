@@ -5,12 +5,9 @@
 #include <string>
 #include <vector>
 
-namespace quillmont::harness {
+#include "tests/harness/Limits.h"
 
-struct Point {
-  int x;
-  int y;
-};
+namespace quillmont::harness {
 
 // Input made through the XTEST extension straight from the test's own connection: thousands of
 // events go out in one buffer, far faster than a helper program per event. The server handles

@@ -78,15 +78,20 @@ class ChannelOf {
 
 }  // namespace
 
-Viewer::Viewer(XServer& server, Focus focus) : Viewer(server, ViewerProgram(), focus) {}
+Viewer::Viewer(XServer& server, Focus focus) : Viewer(server, ViewerProgram(), focus, {}) {}
+
+Viewer::Viewer(XServer& server, const std::vector<std::string>& variables)
+    : Viewer(server, ViewerProgram(), Focus::kExpected, variables) {}
 
 Viewer::Viewer(XServer& server, const std::string& program)
-    : Viewer(server, program, Focus::kExpected) {}
+    : Viewer(server, program, Focus::kExpected, {}) {}
 
-Viewer::Viewer(XServer& server, const std::string& program, Focus focus)
+Viewer::Viewer(XServer& server, const std::string& program, Focus focus,
+               const std::vector<std::string>& variables)
     : ViewerOnScreen({kGrabInterval, kChangeTimeout, kStillTimeout}),
       server_(server),
-      process_(std::vector<std::string>{program}, server.ClientEnvironment()) {
+      process_(std::vector<std::string>{program},
+               WithVariables(server.ClientEnvironment(), variables)) {
   FindWindow();
   // The first activation starts the loop, which shows frame 0 and then runs.
   const auto deadline = Clock::now() + kStartTimeout;
@@ -208,6 +213,16 @@ void Viewer::Keys(const std::vector<std::string>& keysyms) {
 void Viewer::MovePointer(int x, int y) {
   server_.Xdotool(
       {"mousemove", "--window", std::to_string(window_), std::to_string(x), std::to_string(y)});
+}
+
+Point Viewer::ClientOrigin() {
+  Display* display = server_.display();
+  int x = 0;
+  int y = 0;
+  Window child = None;
+  if (XTranslateCoordinates(display, window_, server_.root(), 0, 0, &x, &y, &child) == 0)
+    throw HarnessFailure("the viewer's window is not on the server's screen");
+  return {x, y};
 }
 
 void Viewer::Click() {

@@ -9,13 +9,11 @@
 #include <vector>
 
 #include "tests/harness/ChildProcess.h"
+#include "tests/harness/Limits.h"
 #include "tests/harness/ViewerOnScreen.h"
 #include "tests/harness/XServer.h"
 
 namespace quillmont::harness {
-
-inline constexpr char kCaption[] =
-    "Quillmont         SpaceBar:NextLift   +-/*mouse     ESC to Quit";
 
 // The real viewer executable on a test's X server: started with posix_spawn, found by its caption,
 // watched through grabs of its client area and driven with real X input (xdotool, through XTEST).
@@ -29,6 +27,8 @@ class Viewer : public ViewerOnScreen {
   explicit Viewer(XServer& server, Focus focus = Focus::kExpected);
   // The same with another build of it, such as one with sanitizers.
   Viewer(XServer& server, const std::string& program);
+  // The viewer with `variables` ("NAME=value") added to its environment.
+  Viewer(XServer& server, const std::vector<std::string>& variables);
   ~Viewer() override;
 
   Window window() const { return window_; }
@@ -43,6 +43,7 @@ class Viewer : public ViewerOnScreen {
   // One xdotool call with no delay between the keys: they arrive together, within one tick.
   void Keys(const std::vector<std::string>& keysyms);
   void MovePointer(int x, int y) override;
+  Point ClientOrigin() override;
   void Click();
   void DoubleClick();
   // WM_DELETE_WINDOW, as a window manager's close sends it.
@@ -56,7 +57,8 @@ class Viewer : public ViewerOnScreen {
   static constexpr Duration kStillTimeout{5000};
 
  private:
-  Viewer(XServer& server, const std::string& program, Focus focus);
+  Viewer(XServer& server, const std::string& program, Focus focus,
+         const std::vector<std::string>& variables);
   void FindWindow();
   void WaitForFocus();
 

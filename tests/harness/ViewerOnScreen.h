@@ -2,9 +2,12 @@
 
 #include <chrono>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "tests/harness/FrameCatalog.h"
+#include "tests/harness/HarnessFailure.h"
+#include "tests/harness/Limits.h"
 
 namespace quillmont::harness {
 
@@ -23,6 +26,8 @@ class ViewerOnScreen {
   virtual RgbImage Grab() = 0;
   // The pointer to client pixel (x, y).
   virtual void MovePointer(int x, int y) = 0;
+  // Where the window's client pixel (0, 0) is on the screen.
+  virtual Point ClientOrigin() = 0;
 
   // The first frame seen once the window showed one.
   int firstFrame() const { return firstFrame_; }
@@ -33,6 +38,11 @@ class ViewerOnScreen {
   // The first frame other than `from` to appear.
   int WaitForChange(int from) { return WaitForChange(from, timing_.change); }
   int WaitForChange(int from, Duration timeout);
+  // Whether input sent since the last change WaitForChange saw went within half a tick of it: in
+  // time for the tick of the frame it follows, on a driver that was scheduled when it had to be.
+  bool SentSoonAfterTheChange(Duration tick) const {
+    return std::chrono::steady_clock::now() - changeSeenAt_ < tick / 2;
+  }
   // The next `count` frames to appear after `from`, in order.
   std::vector<int> NextFrames(int from, int count);
   // The first frame other than `frame` to appear within `still`, or nullopt if none does.
@@ -43,8 +53,8 @@ class ViewerOnScreen {
   // How many times the frame on screen changed within `over`.
   int CountChanges(Duration over);
   // How long one tick takes now, timed on the running animation after `settle` frame changes: the
-  // pace is a busy count, so a loaded machine stretches it. `patience` bounds each wait for a
-  // change.
+  // median of a few ticks, so that one grab come late on a busy machine does not count. The pace
+  // is a busy count, so a loaded machine stretches it. `patience` bounds each wait for a change.
   Duration MeasureTick(int settle, Duration patience);
   Duration MeasureTick(int settle) { return MeasureTick(settle, timing_.change); }
 
@@ -65,6 +75,10 @@ class ViewerOnScreen {
   // Where the display draws its pointer into the grabs, if it does: those pixels are not the frame.
   virtual std::optional<PixelBox> PointerInGrab() const { return std::nullopt; }
   void PauseBetweenGrabs() const;
+  // The longest time between two reads of a stand-still check over `still`.
+  static Duration MaxReadGap(Duration still);
+  // The failure of a check that the machine kept the driver from making.
+  HarnessFailure StarvedFor(const std::string& what, Duration still) const;
   // Keeps single clicks far enough apart that Qt does not pair them into a double click.
   void WaitForClickSpacing() const;
   void NoteClick() { lastClick_ = std::chrono::steady_clock::now(); }
@@ -73,6 +87,7 @@ class ViewerOnScreen {
  private:
   Timing timing_;
   std::optional<int> lastSeen_;
+  std::chrono::steady_clock::time_point changeSeenAt_{};
   int firstFrame_ = -1;
   std::chrono::steady_clock::time_point lastClick_{};
 };

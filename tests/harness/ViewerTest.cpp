@@ -30,11 +30,15 @@ void ViewerTest::SetUp() {
   RestartViewer();
 }
 
-void ViewerTest::RestartViewer() {
+void ViewerTest::RestartViewer(PointerAtStart pointer) {
   viewer_.reset();
+  if (pointer == PointerAtStart::kLeftWhereItIs) {
+    viewer_.emplace(*server_);
+    return;
+  }
   // The pointer waits in the screen's corner, off the window, so no move reaches the viewer and
   // the pace stays the start value until a test moves it.
-  server_->Xdotool({"mousemove", "1023", "767"});
+  server_->ParkPointer();
   viewer_.emplace(*server_);
 }
 

@@ -25,8 +25,10 @@ class ViewerTest : public ::testing::Test {
   void TearDown() override { viewer_.reset(); }
 
   Viewer& viewer() { return *viewer_; }
-  // Stops the viewer and starts a fresh one on the same server.
-  void RestartViewer();
+  // Stops the viewer and starts a fresh one on the same server, with the pointer parked off its
+  // window, or left where it is.
+  enum class PointerAtStart { kParked, kLeftWhereItIs };
+  void RestartViewer(PointerAtStart pointer = PointerAtStart::kParked);
   XServer& server() { return *server_; }
 
   // The viewer's tick now (see ViewerOnScreen::MeasureTick), kept in tick_.

@@ -24,10 +24,10 @@ const char* ClientName(Compositor::Client client) {
   return client == Compositor::Client::kWayland ? "Wayland" : "Xwayland";
 }
 
-void WaylandTest::StartViewer(Compositor::Client client) {
+void WaylandTest::StartViewer(Compositor::Client client, PointerAtStart pointer) {
   if (!compositor_) throw HarnessFailure("the suite's compositor did not start");
-  // The window opens in the middle of the 1024x768 output; the corner is off it.
-  compositor_->Swaymsg({"seat - cursor set 1023 767"});
+  viewer_.reset();
+  if (pointer == PointerAtStart::kParked) compositor_->ParkPointer();
   viewer_.emplace(*compositor_, client);
 }
 

@@ -25,8 +25,11 @@ class WaylandTest : public ::testing::Test {
  protected:
   void TearDown() override { viewer_.reset(); }
 
-  // Starts the viewer with the pointer parked off its window, so no move reaches it.
-  void StartViewer(Compositor::Client client);
+  // Starts the viewer with the pointer parked off its window, so no move reaches it, or left where
+  // it is.
+  enum class PointerAtStart { kParked, kLeftWhereItIs };
+  void StartViewer(Compositor::Client client, PointerAtStart pointer = PointerAtStart::kParked);
+  void StopViewer() { viewer_.reset(); }
   WaylandViewer& viewer() { return *viewer_; }
   Compositor& compositor() { return *compositor_; }
 

@@ -18,15 +18,14 @@ constexpr auto kStartTimeout = 30s;
 constexpr int kPointerReach = 40;
 constexpr int kPointerHotSpotSlack = 8;
 
-std::string Sway(int x, int y) { return std::to_string(x) + " " + std::to_string(y); }
-
 }  // namespace
 
-WaylandViewer::WaylandViewer(Compositor& compositor, Compositor::Client client)
+WaylandViewer::WaylandViewer(Compositor& compositor, Compositor::Client client,
+                             const std::vector<std::string>& variables)
     : ViewerOnScreen({Duration::zero(), kChangeTimeout, kStillTimeout}),
       compositor_(compositor),
       process_(std::vector<std::string>{compositor.Install(ViewerProgram())},
-               compositor.Environment(client), compositor.sessionUser()) {
+               WithVariables(compositor.Environment(client), variables), compositor.sessionUser()) {
   const auto deadline = Clock::now() + kStartTimeout;
   for (;;) {
     if (!process_.Running()) {
@@ -56,6 +55,14 @@ void WaylandViewer::FindWindow() {
   if (!node) return;
   contentX_ = (*node)["rect"]["x"].get<int>() + (*node)["window_rect"]["x"].get<int>();
   contentY_ = (*node)["rect"]["y"].get<int>() + (*node)["window_rect"]["y"].get<int>();
+  // A pointer resting where the window appeared is drawn over the picture too.
+  if (const std::optional<Point> cursor = compositor_.cursor())
+    NotePointerAt(cursor->x - contentX_, cursor->y - contentY_);
+}
+
+void WaylandViewer::NotePointerAt(int x, int y) {
+  pointer_ = PixelBox{x - kFrameLeft - kPointerHotSpotSlack, y - kFrameTop - kPointerHotSpotSlack,
+                      kPointerReach, kPointerReach};
 }
 
 nlohmann::json WaylandViewer::Node() const {
@@ -70,9 +77,8 @@ RgbImage WaylandViewer::Grab() {
 }
 
 void WaylandViewer::MovePointer(int x, int y) {
-  compositor_.Swaymsg({"seat - cursor set " + Sway(contentX_ + x, contentY_ + y)});
-  pointer_ = PixelBox{x - kFrameLeft - kPointerHotSpotSlack, y - kFrameTop - kPointerHotSpotSlack,
-                      kPointerReach, kPointerReach};
+  compositor_.MoveCursor({contentX_ + x, contentY_ + y});
+  NotePointerAt(x, y);
 }
 
 void WaylandViewer::Click() {

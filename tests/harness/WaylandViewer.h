@@ -19,7 +19,9 @@ namespace quillmont::harness {
 class WaylandViewer : public ViewerOnScreen {
  public:
   // Starts the viewer and returns once its window shows a frame.
-  WaylandViewer(Compositor& compositor, Compositor::Client client);
+  // `variables` ("NAME=value") are added to its environment.
+  WaylandViewer(Compositor& compositor, Compositor::Client client,
+                const std::vector<std::string>& variables = {});
 
   ChildProcess& process() { return process_; }
   // The window's node in sway's tree, as it is now.
@@ -31,6 +33,7 @@ class WaylandViewer : public ViewerOnScreen {
   void Keys(const std::vector<std::string>& keysyms) { compositor_.Keys(keysyms); }
   // The pointer to client pixel (x, y): sway warps it there, so arriving gives no move of its own.
   void MovePointer(int x, int y) override;
+  Point ClientOrigin() override { return {contentX_, contentY_}; }
   void Click();
   void DoubleClick();
   // The compositor's close request (xdg_toplevel.close, or WM_DELETE_WINDOW under Xwayland).
@@ -44,6 +47,8 @@ class WaylandViewer : public ViewerOnScreen {
  private:
   std::optional<PixelBox> PointerInGrab() const override { return pointer_; }
   void FindWindow();
+  // The pointer is at client pixel (x, y): its image covers that part of the grabs.
+  void NotePointerAt(int x, int y);
 
   Compositor& compositor_;
   ChildProcess process_;

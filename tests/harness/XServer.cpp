@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "tests/harness/HarnessFailure.h"
+#include "tests/harness/Limits.h"
 #include "tests/harness/WindowProperty.h"
 
 namespace quillmont::harness {
@@ -199,8 +200,15 @@ XServer::XServer(WindowManager windowManager, Preference preference, Access acce
   std::array<char, kCookieBytes> cookie{};
   std::string authorityFile;
   std::vector<std::string> argv = {
-      QUILLMONT_HARNESS_XVFB, "-displayfd", "",          "-screen", "0",
-      "1024x768x24",          "-noreset",   "-nolisten", "tcp"};
+      QUILLMONT_HARNESS_XVFB,
+      "-displayfd",
+      "",
+      "-screen",
+      "0",
+      (std::to_string(kScreenWidth) + "x" + std::to_string(kScreenHeight) + "x24"),
+      "-noreset",
+      "-nolisten",
+      "tcp"};
   if (access == Access::kCookieHolders) {
     std::random_device random;
     for (char& byte : cookie) byte = static_cast<char>(random());
@@ -338,6 +346,10 @@ std::string XServer::WindowManagerEnding() {
   constexpr std::size_t kLastWords = 600;
   if (said.size() > kLastWords) said = said.substr(said.size() - kLastWords);
   return std::string(NameOf(kind_)) + " ended: " + said;
+}
+
+void XServer::ParkPointer() const {
+  Xdotool({"mousemove", std::to_string(kParkedPointerX), std::to_string(kParkedPointerY)});
 }
 
 void XServer::Xdotool(const std::vector<std::string>& args) const {

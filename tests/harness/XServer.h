@@ -57,6 +57,8 @@ class XServer {
   // where none was started. A failure that follows its end is its doing, not the viewer's.
   std::string WindowManagerEnding();
 
+  // Puts the pointer where it waits off the viewer's window (Limits.h), so no move reaches it.
+  void ParkPointer() const;
   // Runs `xdotool args...` on this server and waits for it.
   void Xdotool(const std::vector<std::string>& args) const;
 

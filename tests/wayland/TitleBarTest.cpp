@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "tests/harness/HarnessFailure.h"
+#include "tests/harness/Limits.h"
 #include "tests/harness/Programs.h"
 #include "tests/harness/Viewer.h"
 #include "tests/harness/WaylandTest.h"
@@ -19,8 +20,8 @@ using namespace std::chrono_literals;
 using Client = Compositor::Client;
 using Clock = std::chrono::steady_clock;
 
-constexpr int kClientWidth = 512;
-constexpr int kClientHeight = 384;
+constexpr int kClientWidth = kFrameWidth;
+constexpr int kClientHeight = kFrameHeight;
 
 using TitleBar = WaylandTestOnEachClient;
 

@@ -117,7 +117,7 @@ AccessibilityBus::AccessibilityBus() {
     }
     if (std::chrono::steady_clock::now() >= deadline) {
       throw HarnessFailure("the accessibility bus launcher did not answer after " +
-                       std::to_string(looks) + " looks");
+                           std::to_string(looks) + " looks");
     }
     std::this_thread::sleep_for(20ms);
   }

@@ -156,8 +156,9 @@ ViewerFacts AtspiClient::Viewer(pid_t pid, std::chrono::milliseconds timeout) {
       std::string seen;
       Application(pid, seen);
       throw HarnessFailure("the viewer (pid " + std::to_string(pid) +
-                       ") did not show on the accessibility bus after " + std::to_string(looks) +
-                       " looks; applications there:" + (seen.empty() ? " none" : seen));
+                           ") did not show on the accessibility bus after " +
+                           std::to_string(looks) +
+                           " looks; applications there:" + (seen.empty() ? " none" : seen));
     }
     std::this_thread::sleep_for(50ms);
   }
