@@ -28,10 +28,9 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-constexpr auto kJoinTimeout = 20s;       // start-up, then the bridge's registration
-constexpr auto kHearTimeout = 5s;        // an announcement on its way through the registry
-constexpr double kSlowPace = 6'000'000;  // about 0.6 s a tick: several grabs see each frame
-constexpr auto kStill = 2500ms;          // a few ticks at that pace without a change
+constexpr auto kJoinTimeout = 20s;  // start-up, then the bridge's registration
+constexpr auto kHearTimeout = 5s;   // an announcement on its way through the registry
+constexpr auto kStill = 2500ms;     // a few ticks at that pace without a change
 constexpr int kReadLooks = 20;
 
 // --- the display-specific part: where the viewer runs, as whom, and how keys reach it ---

@@ -20,7 +20,11 @@ class KeyCommands : public ViewerTestWithParam<KeyCase> {
  protected:
   // Brings the animation into the case's state; returns the frame on screen as the keys go.
   int Prepare(Before before) {
-    if (before == Before::kStopped) return StopAnimation();
+    if (before == Before::kStopped) {
+      // Keys sent together land in one pump however slowly the driver sends them.
+      viewer().SetPace(kSlowPace);
+      return StopAnimation();  // timing the tick at the new pace first
+    }
     viewer().SetPace(kRunPace);
     if (before == Before::kForwardRun) viewer().Keys({"plus"});
     if (before == Before::kReverseRun) viewer().Keys({"minus"});

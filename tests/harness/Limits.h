@@ -26,6 +26,11 @@ inline constexpr int kParkedPointerY = kScreenHeight - 1;
 inline constexpr char kCaption[] =
     "Quillmont         SpaceBar:NextLift   +-/*mouse     ESC to Quit";
 
+// A DelayCount of about 0.6 s a tick (SetPace): several reads of the screen see each frame of a
+// run, even on a busy machine where a screenshot takes a few tenths of a second, and input sent
+// together lands in one tick.
+inline constexpr double kSlowPace = 6'000'000;
+
 // Every ending acts in the next event pump, at most one tick (0.1 s at the start pace) away; the
 // rest leaves room for a busy machine.
 inline constexpr std::chrono::milliseconds kEndsWithin{1000};

@@ -8,13 +8,10 @@
 #include <tuple>
 
 #include "tests/harness/Compositor.h"
+#include "tests/harness/Limits.h"
 #include "tests/harness/WaylandViewer.h"
 
 namespace quillmont::harness {
-
-// A pace of about 0.6 s a tick, for SetPace: several screenshots see each frame of a run, even on
-// a busy machine where one takes a few tenths of a second.
-inline constexpr double kSlowPace = 6'000'000;
 
 // One sway for the suite, a fresh viewer for each test, on the client platform the test names.
 class WaylandTest : public ::testing::Test {
