@@ -16,6 +16,7 @@ void LoadFramesAndStart(AnimationState& state, WindowService& window) {
   state.DelayCount = kStartDelayCount;
   state.Lift = 0;
   state.LiftStep = 1;
+  window.StartValuesSet();
 }
 
 void Form_Activate(AnimationState& state, ActivationPhase& phase, WindowService& window,

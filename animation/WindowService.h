@@ -20,6 +20,10 @@ class WindowService {
   virtual void ShowPicture(PictureRef picture, Motion motion) = 0;
   // Delivers every pending event to its handler, then returns without waiting for input.
   virtual void PumpEvents() = 0;
+  // Start-up has just set its start values over whatever input during loading wrote. A pointer
+  // resting on the picture is still a position that sets the pace: the window hands it to the
+  // handler again in the next pump. A window without a pointer has nothing to do.
+  virtual void StartValuesSet() {}
   // Erases what was drawn on the main window itself.
   virtual void Clear() = 0;
   // Ends the program at once, successfully: no further handler runs and no frame is shown.

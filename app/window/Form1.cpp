@@ -101,6 +101,11 @@ void Form1::ReadyToShow(const Picture& picture) {
 // so a repaint would never be seen either.
 void Form1::ClearSurface() {}
 
+void Form1::PointerRestingAfterStartUp() {
+  // In scrub mode (a click during loading) a move is a step, and the user made none.
+  if (state_.MouseMode == 0) picture1_->RepeatPointerPosition();
+}
+
 void Form1::Form_Activate() { quillmont::Form_Activate(state_, activation_, service_, pace_); }
 
 void Form1::paintEvent(QPaintEvent* event) {

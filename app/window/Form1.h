@@ -61,6 +61,9 @@ class Form1 : public QWidget {
 
  public slots:
   void Form_Activate();
+  // The pointer resting on the picture when start-up set its start values sets the pace as a
+  // move would, though start-up overwrote what its arrival set.
+  void PointerRestingAfterStartUp();
 
  protected:
   void closeEvent(QCloseEvent* event) override;

@@ -1,6 +1,7 @@
 #include "app/window/Picture1.h"
 
 #include <QEnterEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -110,8 +111,16 @@ void Picture1::mouseDoubleClickEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton) emit DblClick();
 }
 
+void Picture1::RepeatPointerPosition() {
+  if (!pointerAt_) return;
+  emit MouseMove(ButtonState(QGuiApplication::mouseButtons()),
+                 ShiftState(QGuiApplication::keyboardModifiers()), UserX(pointerAt_->x()),
+                 UserY(pointerAt_->y()));
+}
+
 void Picture1::mouseMoveEvent(QMouseEvent* event) {
   const QPointF at = event->position();
+  pointerAt_ = rect().contains(at.toPoint()) ? std::optional(at) : std::nullopt;
   const bool arrival = enteredAt_ == at;
   enteredAt_.reset();
   if (arrival) return;  // X11 follows the entry with a move to the same place: counted already
@@ -124,6 +133,7 @@ void Picture1::enterEvent(QEnterEvent* event) {
   // arrival until it moves again, so a pointer brought in and left still would set no pace.
   const QPointF at = event->position();
   enteredAt_ = at;
+  pointerAt_ = at;
   emit MouseMove(ButtonState(event->buttons()), ShiftState(event->modifiers()), UserX(at.x()),
                  UserY(at.y()));
   QFrame::enterEvent(event);
@@ -131,6 +141,7 @@ void Picture1::enterEvent(QEnterEvent* event) {
 
 void Picture1::leaveEvent(QEvent* event) {
   enteredAt_.reset();
+  pointerAt_.reset();
   QFrame::leaveEvent(event);
 }
 

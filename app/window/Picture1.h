@@ -27,6 +27,9 @@ class Picture1 : public QFrame {
   static float UserX(double widgetX);
   static float UserY(double widgetY);
 
+  // Gives the pointer's position again as a move, if it rests on the picture.
+  void RepeatPointerPosition();
+
  signals:
   void Click();
   void DblClick();
@@ -49,6 +52,8 @@ class Picture1 : public QFrame {
   bool clickPending_ = false;
   // Where the pointer came in, until it first moves: the arrival already counted as a move.
   std::optional<QPointF> enteredAt_;
+  // Where the pointer is while it is on the picture, as its last entry or move put it.
+  std::optional<QPointF> pointerAt_;
 };
 
 }  // namespace quillmont

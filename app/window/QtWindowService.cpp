@@ -55,6 +55,11 @@ void QtWindowService::ShowPicture(PictureRef picture, Motion motion) {
 // A dead X server is noticed here too: Qt ends the program from inside the pump, status 1.
 void QtWindowService::PumpEvents() { QApplication::processEvents(); }
 
+// Posted, so that it reaches the handler inside the next pump, the loop's first after start-up.
+void QtWindowService::StartValuesSet() {
+  QMetaObject::invokeMethod(&form_, &Form1::PointerRestingAfterStartUp, Qt::QueuedConnection);
+}
+
 void QtWindowService::Clear() { form_.ClearSurface(); }
 
 void QtWindowService::End() {

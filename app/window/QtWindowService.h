@@ -14,6 +14,7 @@ class QtWindowService final : public WindowService {
   PictureRef ImagePicture(int holder) override;
   void ShowPicture(PictureRef picture, Motion motion) override;
   void PumpEvents() override;
+  void StartValuesSet() override;
   void Clear() override;
   [[noreturn]] void End() override;
   [[noreturn]] void Fail(std::string_view message) override;

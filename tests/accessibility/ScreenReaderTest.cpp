@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -16,24 +14,23 @@
 #include "frameformat/FlipBook.h"
 #include "tests/accessibility/support/AccessibilityBus.h"
 #include "tests/accessibility/support/AtspiClient.h"
-#include "tests/e2e/support/E2eFailure.h"
-#include "tests/e2e/support/FrameIndex.h"
-#include "tests/e2e/support/ScratchDirectory.h"
-#include "tests/e2e/support/Viewer.h"
-#include "tests/e2e/support/XServer.h"
-#include "tests/wayland/support/Compositor.h"
-#include "tests/wayland/support/Json.h"
+#include "tests/harness/Compositor.h"
+#include "tests/harness/FrameIndex.h"
+#include "tests/harness/HarnessFailure.h"
+#include "tests/harness/Limits.h"
+#include "tests/harness/Viewer.h"
+#include "tests/harness/WaylandViewer.h"
+#include "tests/harness/XServer.h"
 
-namespace quillmont::e2e {
+namespace quillmont::harness {
 namespace {
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-constexpr auto kJoinTimeout = 20s;       // start-up, then the bridge's registration
-constexpr auto kHearTimeout = 5s;        // an announcement on its way through the registry
-constexpr double kSlowPace = 6'000'000;  // about 0.6 s a tick: several grabs see each frame
-constexpr auto kStill = 2500ms;          // a few ticks at that pace without a change
+constexpr auto kJoinTimeout = 20s;  // start-up, then the bridge's registration
+constexpr auto kHearTimeout = 5s;   // an announcement on its way through the registry
+constexpr auto kStill = 2500ms;     // a few ticks at that pace without a change
 constexpr int kReadLooks = 20;
 
 // --- the display-specific part: where the viewer runs, as whom, and how keys reach it ---
@@ -47,19 +44,11 @@ class Display {
   virtual void Keys(const std::vector<std::string>& keysyms) = 0;
 };
 
-// Xvfb with openbox. Today's Viewer starts a program in the server's environment, so the
-// variables come through a launcher that sets them and becomes the viewer.
+// Xvfb with openbox.
 class X11Display final : public Display {
  public:
   ViewerOnScreen& StartViewer(const std::vector<std::string>& variables) override {
-    const std::filesystem::path launcher = scratch_.path() / "quillmont";
-    std::ofstream script(launcher);
-    script << "#!/bin/sh\nexec env";
-    for (const std::string& variable : variables) script << " '" << variable << "'";
-    script << " '" << QUILLMONT_ACCESSIBILITY_VIEWER << "'\n";
-    script.close();
-    std::filesystem::permissions(launcher, std::filesystem::perms::owner_all);
-    viewer_.emplace(server_, launcher.string());
+    viewer_.emplace(server_, variables);
     return *viewer_;
   }
   pid_t viewerPid() override { return viewer_->process().pid(); }
@@ -67,100 +56,23 @@ class X11Display final : public Display {
 
  private:
   XServer server_{WindowManager::kOpenbox};
-  ScratchDirectory scratch_;
   std::optional<Viewer> viewer_;
 };
 
-// The viewer natively on the test's sway, started with the variables, found in sway's tree by its
-// pid and watched through screenshots.
-class SwayViewer final : public ViewerOnScreen {
- public:
-  SwayViewer(Compositor& sway, const std::vector<std::string>& variables)
-      : ViewerOnScreen({Duration::zero(), 4000ms, 8000ms}),
-        sway_(sway),
-        process_({sway.Install(QUILLMONT_ACCESSIBILITY_VIEWER)}, Environment(sway, variables),
-                 sway.sessionUser()) {
-    const auto deadline = Clock::now() + kJoinTimeout;
-    for (;;) {
-      const bool found = FindWindow();
-      if (found) {
-        if (const std::optional<int> frame = FrameOnScreen()) {
-          SetFirstFrame(*frame);
-          return;
-        }
-      }
-      if (!process_.Running()) throw E2eFailure("the viewer ended: " + process_.Stderr());
-      if (Clock::now() >= deadline) {
-        throw E2eFailure(found ? "the viewer's window shows no frame: " +
-                                     FrameCatalog::Embedded().Describe(Grab(), pointer_)
-                               : std::string("the viewer's window is not in sway's tree"));
-      }
-      std::this_thread::sleep_for(20ms);
-    }
-  }
-  ~SwayViewer() override { process_.Stop(); }
-
-  pid_t pid() const { return process_.pid(); }
-  RgbImage Grab() override {
-    return sway_.Screenshot(x_ + kFrameLeft, y_ + kFrameTop, FrameCatalog::kVisibleWidth,
-                            FrameCatalog::kVisibleHeight);
-  }
-  void MovePointer(int x, int y) override {
-    sway_.Swaymsg({"seat - cursor set " + std::to_string(x_ + x) + " " + std::to_string(y_ + y)});
-    pointer_ = PixelBox{x - kFrameLeft - 8, y - kFrameTop - 8, 40, 40};  // its image, with room
-  }
-
- private:
-  static std::vector<std::string> Environment(const Compositor& sway,
-                                              const std::vector<std::string>& variables) {
-    std::vector<std::string> environment = sway.Environment(Compositor::Client::kWayland);
-    std::erase_if(environment,
-                  [](const std::string& v) { return v.starts_with("DBUS_SESSION_BUS_ADDRESS="); });
-    environment.insert(environment.end(), variables.begin(), variables.end());
-    return environment;
-  }
-  std::optional<PixelBox> PointerInGrab() const override { return pointer_; }
-  bool FindWindow() {
-    const Json tree = sway_.Tree();
-    const Json* node = NodeOf(tree, static_cast<double>(process_.pid()));
-    if (node == nullptr) return false;
-    x_ = static_cast<int>((*node)["rect"]["x"].number() + (*node)["window_rect"]["x"].number());
-    y_ = static_cast<int>((*node)["rect"]["y"].number() + (*node)["window_rect"]["y"].number());
-    return true;
-  }
-  static const Json* NodeOf(const Json& node, double pid) {
-    if (node["pid"].kind() == Json::Kind::kNumber && node["pid"].number() == pid &&
-        node["window_rect"].kind() == Json::Kind::kObject) {
-      return &node;
-    }
-    for (const char* children : {"nodes", "floating_nodes"}) {
-      for (const Json& child : node[children].items()) {
-        if (const Json* found = NodeOf(child, pid)) return found;
-      }
-    }
-    return nullptr;
-  }
-
-  Compositor& sway_;
-  ChildProcess process_;
-  int x_ = 0;
-  int y_ = 0;
-  std::optional<PixelBox> pointer_;
-};
-
+// The viewer natively on the test's sway.
 class SwayDisplay final : public Display {
  public:
-  SwayDisplay() { sway_.Swaymsg({"seat - cursor set 1023 767"}); }  // off the window
+  SwayDisplay() { sway_.ParkPointer(); }
   ViewerOnScreen& StartViewer(const std::vector<std::string>& variables) override {
-    viewer_.emplace(sway_, variables);
+    viewer_.emplace(sway_, Compositor::Client::kWayland, variables);
     return *viewer_;
   }
-  pid_t viewerPid() override { return viewer_->pid(); }
+  pid_t viewerPid() override { return viewer_->process().pid(); }
   void Keys(const std::vector<std::string>& keysyms) override { sway_.Keys(keysyms); }
 
  private:
   Compositor sway_{Compositor::Kind::kSway};
-  std::optional<SwayViewer> viewer_;
+  std::optional<WaylandViewer> viewer_;
 };
 
 // --- what a screen reader hears, the same on every display ---
@@ -197,7 +109,7 @@ class ScreenReader : public testing::TestWithParam<DisplayCase> {
 
  protected:
   void SetUp() override {
-    if (!reader_) throw E2eFailure("the suite's accessibility bus did not start");
+    if (!reader_) throw HarnessFailure("the suite's accessibility bus did not start");
     display_ = GetParam().make();
     screen_ = &display_->StartViewer(bus_->ViewerVariables());
     reader_->DescriptionsHeard();  // of viewers before this one
@@ -301,4 +213,4 @@ INSTANTIATE_TEST_SUITE_P(Displays, ScreenReader, testing::ValuesIn(kDisplays),
                          });
 
 }  // namespace
-}  // namespace quillmont::e2e
+}  // namespace quillmont::harness

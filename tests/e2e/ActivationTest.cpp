@@ -4,11 +4,11 @@
 #include <optional>
 #include <thread>
 
-#include "tests/e2e/support/FrameIndex.h"
-#include "tests/e2e/support/ViewerTest.h"
-#include "tests/e2e/support/WindowManagerRequests.h"
+#include "tests/harness/FrameIndex.h"
+#include "tests/harness/ViewerTest.h"
+#include "tests/harness/WindowManagerRequests.h"
 
-namespace quillmont::e2e {
+namespace quillmont::harness {
 namespace {
 
 using namespace std::chrono_literals;
@@ -55,4 +55,4 @@ TEST_F(FocusRoundTrips, LeaveTheAnimationAsTheUserLeftIt) {
 }
 
 }  // namespace
-}  // namespace quillmont::e2e
+}  // namespace quillmont::harness

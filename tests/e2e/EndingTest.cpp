@@ -6,15 +6,13 @@
 #include <optional>
 #include <ostream>
 
-#include "tests/e2e/support/ViewerTest.h"
+#include "tests/harness/Limits.h"
+#include "tests/harness/ViewerTest.h"
 
-namespace quillmont::e2e {
+namespace quillmont::harness {
 namespace {
 
 using namespace std::chrono_literals;
-
-// Every ending acts in the next event pump, at most one tick (0.1 s at the start pace) away.
-constexpr Duration kEndsWithin = 1000ms;
 
 enum class Ending {
   kEscape,
@@ -88,4 +86,4 @@ INSTANTIATE_TEST_SUITE_P(, Endings, ::testing::ValuesIn(kEndingCases),
                          });
 
 }  // namespace
-}  // namespace quillmont::e2e
+}  // namespace quillmont::harness

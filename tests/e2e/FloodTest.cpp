@@ -7,11 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "tests/e2e/support/FakeInput.h"
-#include "tests/e2e/support/FrameIndex.h"
-#include "tests/e2e/support/ViewerTest.h"
+#include "tests/harness/FakeInput.h"
+#include "tests/harness/FrameIndex.h"
+#include "tests/harness/Limits.h"
+#include "tests/harness/ViewerTest.h"
 
-namespace quillmont::e2e {
+namespace quillmont::harness {
 namespace {
 
 using namespace std::chrono_literals;
@@ -21,9 +22,6 @@ constexpr int kFloodSize = 10'000;
 // The bottom-right visible pixel: DelayCount about 6.85 million, the slowest pace inside the
 // window (about 0.7 s a tick), so that a whole flood fits between two pumps.
 constexpr Point kSlowCorner{509, 383};
-// The screen's bottom-right pixel, reached by dragging from the picture: a pace about twice as
-// slow again, for a flood of keys that a busy machine takes a while to send.
-constexpr Point kScreenCorner{1023, 767};
 constexpr int kAttempts = 3;
 
 enum class Flood { kKeys, kScrubMoves };
@@ -68,11 +66,13 @@ std::vector<Point> SidewaysFlood(int row) {
 class Floods : public ViewerTestWithParam<FloodCase> {
  protected:
   // While a button pressed over the picture is held, moves keep coming from beyond it, and the
-  // pace grows with them; released there, the press makes no click.
+  // pace grows with them; released there, the press makes no click. At the screen's bottom-right
+  // pixel the pace is about twice as slow again, for a flood of keys that a busy machine takes a
+  // while to send.
   void DragToTheScreenCorner() {
     server().Xdotool({"mousedown", "1"});
     server().Xdotool(
-        {"mousemove", std::to_string(kScreenCorner.x), std::to_string(kScreenCorner.y)});
+        {"mousemove", std::to_string(kParkedPointerX), std::to_string(kParkedPointerY)});
     server().Xdotool({"mouseup", "1"});
   }
 };
@@ -189,4 +189,4 @@ TEST_F(FloodMemory, RepeatedFloodsLeaveResidentMemoryFlat) {
 }
 
 }  // namespace
-}  // namespace quillmont::e2e
+}  // namespace quillmont::harness

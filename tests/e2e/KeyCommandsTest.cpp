@@ -4,72 +4,27 @@
 #include <string>
 #include <vector>
 
-#include "tests/e2e/support/FrameIndex.h"
-#include "tests/e2e/support/ViewerTest.h"
+#include "tests/harness/FrameIndex.h"
+#include "tests/harness/KeyCases.h"
+#include "tests/harness/ViewerTest.h"
 
-namespace quillmont::e2e {
+namespace quillmont::harness {
 namespace {
-
-// How the animation stands when the keys go.
-enum class Before {
-  kStopped,     // stopped with "*"
-  kStartRun,    // the run that start-up begins: no direction key given yet
-  kForwardRun,  // running after "+"
-  kReverseRun,  // running after "-"
-};
-
-// A frame relative to the one on screen when the keys go.
-struct Offset {
-  int phase;
-  int lift = 0;
-};
-
-struct KeyCase {
-  const char* name;
-  Before before;
-  std::vector<std::string> keys;  // sent together: they land in one tick
-  std::vector<Offset> next;       // the frames that follow, in order
-  bool stops;                     // then the picture stands still
-};
 
 // In a run the keys go right after a new frame appears, and must be handled in that frame's own
 // tick for the expected frames to hold; a pace of about 0.2 s per tick (twice the start value)
 // leaves a wide margin for the grab and xdotool.
 constexpr double kRunPace = 2'000'000;
 
-void PrintTo(const KeyCase& c, std::ostream* out) { *out << c.name; }
-
-const KeyCase kKeyCases[] = {
-    {"StepForwardFromStop", Before::kStopped, {"asterisk"}, {{1}}, true},
-    {"StepBackFromStop", Before::kStopped, {"slash"}, {{-1}}, true},
-    {"ForwardFromStopMovesTwoThenOne", Before::kStopped, {"plus"}, {{2}, {3}, {4}}, false},
-    {"ReverseFromStopMovesTwoThenOne", Before::kStopped, {"minus"}, {{-2}, {-3}, {-4}}, false},
-    {"StepsInOneTickGiveOneStep",
-     Before::kStopped,
-     {"asterisk", "asterisk", "asterisk"},
-     {{1}},
-     true},
-    {"LastCommandOfATickActs", Before::kStopped, {"slash", "plus"}, {{2}, {3}}, false},
-    // Other keys do nothing, and none of them moves the focus off the picture box: the step
-    // sent after them still arrives.
-    {"OtherKeysChangeNothingAndKeepTheFocus",
-     Before::kStopped,
-     {"a", "Tab", "Return", "F1", "Left", "asterisk"},
-     {{1}},
-     true},
-    {"KeypadKeysActAsTheMainOnes", Before::kStopped, {"KP_Divide"}, {{-1}}, true},
-    {"StepInStartRunStepsOnce", Before::kStartRun, {"asterisk"}, {{1}}, true},
-    {"StepInForwardRunStopsOnShownFrame", Before::kForwardRun, {"asterisk"}, {}, true},
-    {"StepBackInReverseRunStopsOnShownFrame", Before::kReverseRun, {"slash"}, {}, true},
-    {"ReverseInForwardRunMovesTwoBack", Before::kForwardRun, {"minus"}, {{-2}, {-3}}, false},
-    {"SpaceInRunKeepsThePhase", Before::kStartRun, {"space"}, {{1, 1}, {2, 1}}, false},
-};
-
 class KeyCommands : public ViewerTestWithParam<KeyCase> {
  protected:
   // Brings the animation into the case's state; returns the frame on screen as the keys go.
   int Prepare(Before before) {
-    if (before == Before::kStopped) return StopAnimation();
+    if (before == Before::kStopped) {
+      // Keys sent together land in one pump however slowly the driver sends them.
+      viewer().SetPace(kSlowPace);
+      return StopAnimation();  // timing the tick at the new pace first
+    }
     viewer().SetPace(kRunPace);
     if (before == Before::kForwardRun) viewer().Keys({"plus"});
     if (before == Before::kReverseRun) viewer().Keys({"minus"});
@@ -80,8 +35,15 @@ class KeyCommands : public ViewerTestWithParam<KeyCase> {
 
 TEST_P(KeyCommands, MoveTheAnimationAsTheRulesSay) {
   const KeyCase& c = GetParam();
-  const int from = Prepare(c.before);
+  int from = Prepare(c.before);
   viewer().Keys(c.keys);
+  // Keys sent late (the driver not scheduled in time) say nothing of the viewer: tried again.
+  for (int attempt = 1; c.timed() && !viewer().SentSoonAfterTheChange(tick_); ++attempt) {
+    if (attempt == kKeyCaseAttempts) GTEST_SKIP() << "the keys went late every time";
+    RestartViewer();
+    from = Prepare(c.before);
+    viewer().Keys(c.keys);
+  }
 
   std::vector<int> expected;
   for (const Offset& offset : c.next) expected.push_back(Moved(from, offset.phase, offset.lift));
@@ -116,4 +78,4 @@ TEST_F(LiftKey, SpaceWalksTheLiftZeroOneTwoOneZeroKeepingThePhase) {
 }
 
 }  // namespace
-}  // namespace quillmont::e2e
+}  // namespace quillmont::harness

@@ -5,10 +5,10 @@
 #include <ostream>
 #include <string>
 
-#include "tests/e2e/support/FrameIndex.h"
-#include "tests/e2e/support/ViewerTest.h"
+#include "tests/harness/FrameIndex.h"
+#include "tests/harness/ViewerTest.h"
 
-namespace quillmont::e2e {
+namespace quillmont::harness {
 namespace {
 
 using namespace std::chrono_literals;
@@ -133,4 +133,4 @@ TEST_F(SpeedMode, PointerPositionSetsThePace) {
 }
 
 }  // namespace
-}  // namespace quillmont::e2e
+}  // namespace quillmont::harness

@@ -9,10 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "tests/e2e/support/ChildProcess.h"
-#include "tests/e2e/support/XServer.h"
+#include "tests/harness/ChildProcess.h"
+#include "tests/harness/Programs.h"
+#include "tests/harness/XServer.h"
 
-namespace quillmont::e2e {
+namespace quillmont::harness {
 namespace {
 
 using namespace std::chrono_literals;
@@ -89,7 +90,7 @@ TEST_P(FailedStart, ExitsWithStatusOneAtOnceWithOneLineNamingThePlatform) {
       environment.push_back(std::string("QT_QPA_PLATFORM=") + kMissingPlatform);
       break;
   }
-  ChildProcess viewer({QUILLMONT_E2E_VIEWER}, environment);
+  ChildProcess viewer({ViewerProgram()}, environment);
   const std::optional<int> status = viewer.WaitFor(kGivesUpWithin);
   ASSERT_TRUE(status.has_value()) << "still running without a window";
   EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1) << DescribeWaitStatus(*status);
@@ -113,4 +114,4 @@ INSTANTIATE_TEST_SUITE_P(, FailedStart, ::testing::ValuesIn(kStartCases),
                          });
 
 }  // namespace
-}  // namespace quillmont::e2e
+}  // namespace quillmont::harness

@@ -8,17 +8,16 @@
 #include <string>
 #include <thread>
 
-#include "tests/e2e/support/ProcessStatus.h"
-#include "tests/e2e/support/Viewer.h"
-#include "tests/e2e/support/XServer.h"
+#include "tests/harness/Limits.h"
+#include "tests/harness/ProcessStatus.h"
+#include "tests/harness/Viewer.h"
+#include "tests/harness/XServer.h"
 
-namespace quillmont::e2e {
+namespace quillmont::harness {
 namespace {
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
-
-constexpr Duration kEndsWithin = 1000ms;
 
 struct LossCase {
   const char* name;
@@ -76,4 +75,4 @@ INSTANTIATE_TEST_SUITE_P(, ServerLoss, ::testing::ValuesIn(kLossCases),
                          });
 
 }  // namespace
-}  // namespace quillmont::e2e
+}  // namespace quillmont::harness

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "tests/e2e/support/FrameIndex.h"
-#include "tests/e2e/support/ViewerTest.h"
+#include "tests/harness/FrameIndex.h"
+#include "tests/harness/ViewerTest.h"
 
-namespace quillmont::e2e {
+namespace quillmont::harness {
 namespace {
 
 // Frame 0 stands only while the other 35 frames are taken, a few milliseconds, so the first grab
@@ -42,4 +42,4 @@ TEST_F(StartupWithoutWindowManager, RunsAndTakesKeys) {
 }
 
 }  // namespace
-}  // namespace quillmont::e2e
+}  // namespace quillmont::harness

@@ -16,32 +16,27 @@
 #include <thread>
 #include <vector>
 
-#include "tests/e2e/support/E2eFailure.h"
-#include "tests/e2e/support/FrameIndex.h"
-#include "tests/e2e/support/ViewerTest.h"
-#include "tests/e2e/support/WindowManagerRequests.h"
-#include "tests/e2e/support/WindowProperty.h"
+#include "tests/harness/FrameIndex.h"
+#include "tests/harness/HarnessFailure.h"
+#include "tests/harness/Limits.h"
+#include "tests/harness/ViewerTest.h"
+#include "tests/harness/WindowManagerRequests.h"
+#include "tests/harness/WindowProperty.h"
 
-namespace quillmont::e2e {
+namespace quillmont::harness {
 namespace {
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-constexpr int kWidth = 512;
-constexpr int kHeight = 384;
-// Every ending acts in the next event pump, at most one tick (0.1 s at the start pace) away.
-constexpr Duration kEndsWithin = 1000ms;
+constexpr int kWidth = kFrameWidth;
+constexpr int kHeight = kFrameHeight;
 // How long a manager may take to act on a request, and how long the outcome must then hold.
 constexpr Duration kSettleWithin = 5000ms;
 constexpr Duration kHoldsFor = 600ms;
-
-// _MOTIF_WM_HINTS: flags, functions, ...
-constexpr unsigned long kMotifHintsFunctions = 1UL << 0;
-constexpr unsigned long kMotifFunctionAll = 1UL << 0;
-constexpr unsigned long kMotifFunctionMinimize = 1UL << 3;
-constexpr unsigned long kMotifFunctionMaximize = 1UL << 4;
-constexpr unsigned long kMotifFunctionClose = 1UL << 5;
+// The picture's bottom-right visible pixel: the slowest pace inside the window.
+constexpr int kSlowestX = 509;
+constexpr int kSlowestY = 383;
 
 // What each window manager does with a window that declares no close, resize or maximize
 // function, as found by trying (and kept here so that a change in one is noticed).
@@ -79,6 +74,11 @@ std::vector<ManagerCase> CasesOf(std::initializer_list<std::string_view> names) 
       cases.push_back(setup);
   }
   return cases;
+}
+
+int Brightness(const XImage* image, int x, int y) {
+  const unsigned long pixel = XGetPixel(const_cast<XImage*>(image), x, y);
+  return static_cast<int>(((pixel >> 16) & 0xff) + ((pixel >> 8) & 0xff) + (pixel & 0xff));
 }
 
 bool Enlarged(const std::vector<std::string>& states) {
@@ -259,6 +259,45 @@ TEST_P(UnderWindowManager, HasItsCaptionHintsAndATitleBar) {
   EXPECT_EQ(viewer().Size(), std::make_pair(kWidth, kHeight));
 }
 
+// The window shown under a pointer that rests where the picture appears: the pointer's position
+// counts as a movement, and sets the pace though it never moves. At the picture's bottom-right
+// corner the pace is nominally 6.85 times the start one.
+TEST_P(UnderWindowManager, APointerRestingWhereThePictureAppearsSetsThePace) {
+  const Duration start = MeasureTick();
+  const Point origin = viewer().ClientOrigin();
+  viewer().Keys({"Escape"});
+  ASSERT_TRUE(ExitsWithZero()) << "ESC: still running";
+  server().Xdotool(
+      {"mousemove", std::to_string(origin.x + kSlowestX), std::to_string(origin.y + kSlowestY)});
+  RestartViewer(PointerAtStart::kLeftWhereItIs);
+  ASSERT_EQ(viewer().ClientOrigin(), origin) << "the window appeared elsewhere this time";
+  const Duration slow = MeasureTick(2);
+  EXPECT_GE(slow, 3 * start) << "start tick " << start.count() << " ms";
+  RecordProperty("start_tick_ms", static_cast<int>(start.count()));
+  RecordProperty("resting_pointer_tick_ms", static_cast<int>(slow.count()));
+}
+
+TEST_P(UnderWindowManager, PictureBoxHasASunkenTwoPixelBorder) {
+  XImage* image =
+      XGetImage(server().display(), viewer().window(), 0, 0, kWidth, kHeight, AllPlanes, ZPixmap);
+  ASSERT_NE(image, nullptr);
+  // Sunken: the two top rows and two left columns in one shade, the two right columns in a
+  // lighter one; the bottom edge lies below the client area. That frames start right inside, at
+  // (2, 2), is what every grab of the other tests checks.
+  const int dark = Brightness(image, 0, 0);
+  const int light = Brightness(image, kWidth - 1, 0);
+  EXPECT_LT(dark, light);
+  for (int i = 0; i < 2; ++i) {
+    for (const int along : {1, 40, 200, 381}) {
+      EXPECT_EQ(Brightness(image, i, along), dark) << "left column " << i << ", row " << along;
+      EXPECT_EQ(Brightness(image, along, i), dark) << "top row " << i << ", column " << along;
+      EXPECT_EQ(Brightness(image, kWidth - 2 + i, along), light)
+          << "right column " << kWidth - 2 + i << ", row " << along;
+    }
+  }
+  XDestroyImage(image);
+}
+
 TEST_P(UnderWindowManager, SwitchingAwayAndBackKeepsTheState) {
   OtherWindow other(server().display());
   // A manager may give the new window the focus a while after it maps: let it have it first.
@@ -287,7 +326,7 @@ class NewWindowsUnfocused : public ::testing::TestWithParam<ManagerCase> {};
 
 TEST_P(NewWindowsUnfocused, TheViewerRunsUnfocusedUntilAClick) {
   XServer server(GetParam().windowManager, Preference::kNewWindowsUnfocused);
-  server.Xdotool({"mousemove", "1023", "767"});
+  server.ParkPointer();
   OtherWindow other(server.display());
   ActivateWindow(server, other.window());
   Viewer viewer(server, Viewer::Focus::kNotExpected);
@@ -317,7 +356,7 @@ class EndedByItsFirstKey : public ::testing::TestWithParam<ManagerCase> {};
 
 TEST_P(EndedByItsFirstKey, LeavesTheWindowManagerRunning) {
   XServer server(GetParam().windowManager);
-  server.Xdotool({"mousemove", "1023", "767"});
+  server.ParkPointer();
   // Unguarded, about one ending in ten lost the race; twenty-five miss it rarely.
   constexpr int kEndings = 25;
   for (int ending = 1; ending <= kEndings; ++ending) {
@@ -340,7 +379,7 @@ INSTANTIATE_TEST_SUITE_P(, EndedByItsFirstKey,
 // place and the rest of the window is black; the click area stays the picture box's.
 TEST(HeldFullScreen, ShowsTheFrameInPlaceOnBlackAndKeepsThePictureBoxClickArea) {
   XServer server(WindowManager::kKwin, Preference::kViewerForcedFullScreen);
-  server.Xdotool({"mousemove", "1023", "767"});
+  server.ParkPointer();
   Viewer viewer(server);
   const auto deadline = Clock::now() + kSettleWithin;
   while (viewer.Size() == std::make_pair(kWidth, kHeight) && Clock::now() < deadline)
@@ -382,4 +421,4 @@ TEST(HeldFullScreen, ShowsTheFrameInPlaceOnBlackAndKeepsThePictureBoxClickArea) 
 }
 
 }  // namespace
-}  // namespace quillmont::e2e
+}  // namespace quillmont::harness

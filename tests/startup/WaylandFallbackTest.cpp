@@ -7,11 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "tests/e2e/support/ChildProcess.h"
-#include "tests/e2e/support/ScratchDirectory.h"
-#include "tests/e2e/support/XServer.h"
+#include "tests/harness/ChildProcess.h"
+#include "tests/harness/Programs.h"
+#include "tests/harness/ScratchDirectory.h"
+#include "tests/harness/XServer.h"
 
-namespace quillmont::e2e {
+namespace quillmont::harness {
 namespace {
 
 // Qt 6.4's reason when no compositor answers at the socket; a reworded one fails here on purpose.
@@ -43,7 +44,7 @@ TEST_P(WaylandFallback, SaysSoInOneLineAndRunsOnX11) {
   environment.push_back("XDG_RUNTIME_DIR=" + runtime.path().string());
   for (const std::string& variable : GetParam().variables) environment.push_back(variable);
 
-  ChildProcess viewer({QUILLMONT_STARTUP_VIEWER}, environment);
+  ChildProcess viewer({ViewerProgram()}, environment);
   // Waits for the viewer's window to show on the X server.
   server.Xdotool({"search", "--sync", "--onlyvisible", "--pid", std::to_string(viewer.pid())});
   EXPECT_TRUE(viewer.Running());
@@ -56,4 +57,4 @@ INSTANTIATE_TEST_SUITE_P(, WaylandFallback, testing::ValuesIn(kSessions),
                          });
 
 }  // namespace
-}  // namespace quillmont::e2e
+}  // namespace quillmont::harness

@@ -55,6 +55,7 @@ class ScriptedWindow final : public WindowService {
     script_.erase(due);
     for (auto& input : inputs) input();
   }
+  void StartValuesSet() override { log_.push_back("start values"); }
   void Clear() override { log_.push_back("clear"); }
   [[noreturn]] void End() override {
     log_.push_back("end");

@@ -66,12 +66,15 @@ TEST_F(Program, ShowsFrameZeroBeforeAnyPumpThenLoadsWithOnePumpEach) {
   EXPECT_EQ(state.DelayCount, 1000000);
   EXPECT_EQ(state.Lift, 0);
   EXPECT_EQ(state.LiftStep, 1);
+  // Told after the last loading pump, so a pointer resting on the picture counts again in the
+  // loop's first pump.
+  EXPECT_EQ(log[2 * kLoadingPumps + 2], "start values");
 }
 
 TEST_F(Program, FirstLoopFrameIsFrameOneThenOnePerTick) {
   Run();
   EXPECT_EQ(LoopFrames(), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
-  EXPECT_EQ(window.log()[2 * kLoadingPumps + 2], "show 1");
+  EXPECT_EQ(window.log()[2 * kLoadingPumps + 3], "show 1");
   EXPECT_EQ(pace.pauses, std::vector<std::uint64_t>(9, 1000001));  // the start pace, every tick
 }
 

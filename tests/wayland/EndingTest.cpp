@@ -10,17 +10,19 @@
 #include <tuple>
 #include <vector>
 
-#include "tests/wayland/support/WaylandTest.h"
+#include "tests/harness/Limits.h"
+#include "tests/harness/WaylandTest.h"
 
-namespace quillmont::e2e {
+namespace quillmont::harness {
 namespace {
 
 using namespace std::chrono_literals;
 using Client = Compositor::Client;
 using Clock = std::chrono::steady_clock;
 
-// Every ending acts in the next event pump, at most one tick (0.1 s at the start pace) away.
-constexpr Duration kEndsWithin = 1500ms;
+// The shared limit, and half a second more for the request's way through the compositor and
+// Xwayland.
+constexpr Duration kEndsWithinHere = kEndsWithin + 500ms;
 // What the compositor started for the session ends on its own once the compositor is gone.
 constexpr Duration kSessionEndsWithin = 3000ms;
 
@@ -58,8 +60,8 @@ TEST_P(Endings, EndTheProgramAtOnce) {
       viewer().process().Signal(SIGTERM);
       break;
   }
-  const std::optional<int> status = viewer().WaitForExit(kEndsWithin);
-  ASSERT_TRUE(status.has_value()) << "still running " << kEndsWithin.count() << " ms later";
+  const std::optional<int> status = viewer().WaitForExit(kEndsWithinHere);
+  ASSERT_TRUE(status.has_value()) << "still running " << kEndsWithinHere.count() << " ms later";
   if (param().ending == Ending::kSigterm) {
     EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == SIGTERM)
         << DescribeWaitStatus(*status);
@@ -96,8 +98,8 @@ TEST_P(CompositorLoss, EndsTheViewerWithStatusOneAndOneLineLeavingNothingRunning
   const pid_t pid = viewer->process().pid();
 
   compositor.Kill(loss.signal);
-  const std::optional<int> status = viewer->WaitForExit(kEndsWithin);
-  ASSERT_TRUE(status.has_value()) << "still running " << kEndsWithin.count() << " ms later";
+  const std::optional<int> status = viewer->WaitForExit(kEndsWithinHere);
+  ASSERT_TRUE(status.has_value()) << "still running " << kEndsWithinHere.count() << " ms later";
   const std::string message = viewer->process().Stderr();
   EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1)
       << DescribeWaitStatus(*status) << "; stderr: " << message;
@@ -124,4 +126,4 @@ INSTANTIATE_TEST_SUITE_P(, CompositorLoss,
                          CaseName<LossCase>);
 
 }  // namespace
-}  // namespace quillmont::e2e
+}  // namespace quillmont::harness

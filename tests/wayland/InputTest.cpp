@@ -7,44 +7,40 @@
 #include <thread>
 #include <vector>
 
-#include "tests/e2e/support/FrameIndex.h"
-#include "tests/wayland/support/WaylandTest.h"
+#include "tests/harness/FrameIndex.h"
+#include "tests/harness/KeyCases.h"
+#include "tests/harness/WaylandTest.h"
 
-namespace quillmont::e2e {
+namespace quillmont::harness {
 namespace {
 
 using namespace std::chrono_literals;
 using Client = Compositor::Client;
 
-struct Offset {
-  int phase;
-  int lift = 0;
+class Keys : public WaylandTestWithParam<KeyCase> {
+ protected:
+  // Brings a fresh viewer into the case's state at the slow pace, where several screenshots see
+  // each frame; returns the frame on screen as the keys go.
+  int Prepare(Before before) {
+    StartViewer(client());
+    viewer().SetPace(kSlowPace);
+    if (before == Before::kForwardRun) viewer().Keys({"plus"});
+    if (before == Before::kReverseRun) viewer().Keys({"minus"});
+    MeasureTick(2);  // the new pace holds from the second tick on
+    if (before == Before::kStopped) return StopAnimation();
+    return viewer().WaitForChange(viewer().Frame());
+  }
 };
-
-struct KeyCase {
-  const char* name;
-  std::vector<std::string> keys;  // sent together, from the stopped animation
-  std::vector<Offset> next;       // the frames that follow, in order
-  bool stops;                     // then the picture stands still
-};
-
-const KeyCase kKeyCases[] = {
-    {"StepForward", {"asterisk"}, {{1}}, true},
-    {"StepBack", {"slash"}, {{-1}}, true},
-    {"NextLift", {"space"}, {{0, 1}}, true},
-    {"ForwardMovesTwoThenOne", {"plus"}, {{2}, {3}}, false},
-    {"ReverseMovesTwoThenOne", {"minus"}, {{-2}, {-3}}, false},
-    {"LastKeyOfATickActs", {"slash", "plus"}, {{2}, {3}}, false},
-};
-
-using Keys = WaylandTestWithParam<KeyCase>;
 
 TEST_P(Keys, MoveTheAnimationAsTheRulesSay) {
-  StartViewer(client());
-  viewer().SetPace(kSlowPace);
-  MeasureTick(2);
-  const int from = StopAnimation();
+  int from = Prepare(param().before);
   viewer().Keys(param().keys);
+  // Keys sent late (the driver not scheduled in time) say nothing of the viewer: tried again.
+  for (int attempt = 1; param().timed() && !viewer().SentSoonAfterTheChange(tick_); ++attempt) {
+    if (attempt == kKeyCaseAttempts) GTEST_SKIP() << "the keys went late every time";
+    from = Prepare(param().before);
+    viewer().Keys(param().keys);
+  }
 
   std::vector<int> expected;
   std::vector<int> seen;
@@ -82,6 +78,23 @@ TEST_P(Pointer, ItsFirstPositionOnThePictureSetsThePace) {
   RecordProperty("bottom_right_tick_ms", std::to_string(slow));
 }
 
+// The window shown under a pointer that rests where the picture appears: the arrival counts as a
+// movement, though start-up was still taking the frames when it came.
+TEST_P(Pointer, RestingWhereThePictureAppearsSetsThePace) {
+  StartViewer(GetParam());
+  const double start = MedianCommitGapMs(1500ms);
+  const Point origin = viewer().ClientOrigin();
+  StopViewer();
+  compositor().MoveCursor({origin.x + 509, origin.y + 383});
+  StartViewer(GetParam(), PointerAtStart::kLeftWhereItIs);
+  ASSERT_EQ(viewer().ClientOrigin(), origin) << "the window appeared elsewhere this time";
+  std::this_thread::sleep_for(1000ms);  // the start-pace ticks under way end
+  const double slow = MedianCommitGapMs(3500ms);
+  EXPECT_GE(slow, 3 * start) << "start tick " << start << " ms";
+  RecordProperty("start_tick_ms", std::to_string(start));
+  RecordProperty("resting_pointer_tick_ms", std::to_string(slow));
+}
+
 // A click switches to scrubbing: each move steps once (down or level forward, up back) and the
 // picture stands between moves; a second click resumes the run that was going.
 TEST_P(Pointer, ScrubsOneStepPerMoveAndASecondClickResumesTheRun) {
@@ -114,4 +127,4 @@ TEST_P(Pointer, ScrubsOneStepPerMoveAndASecondClickResumesTheRun) {
 INSTANTIATE_TEST_SUITE_P(, Pointer, ::testing::ValuesIn(kClients), ClientParamName);
 
 }  // namespace
-}  // namespace quillmont::e2e
+}  // namespace quillmont::harness

@@ -8,10 +8,10 @@
 #include <thread>
 #include <vector>
 
-#include "tests/e2e/support/FrameIndex.h"
-#include "tests/wayland/support/WaylandTest.h"
+#include "tests/harness/FrameIndex.h"
+#include "tests/harness/WaylandTest.h"
 
-namespace quillmont::e2e {
+namespace quillmont::harness {
 namespace {
 
 using namespace std::chrono_literals;
@@ -87,4 +87,4 @@ TEST_P(Screen, TheFastestPaceHandsPicturesOverFarFasterThanTheStartPace) {
 INSTANTIATE_TEST_SUITE_P(, Screen, ::testing::ValuesIn(kClients), ClientParamName);
 
 }  // namespace
-}  // namespace quillmont::e2e
+}  // namespace quillmont::harness

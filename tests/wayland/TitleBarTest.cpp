@@ -7,31 +7,33 @@
 #include <string>
 #include <thread>
 
-#include "tests/e2e/support/E2eFailure.h"
-#include "tests/e2e/support/Viewer.h"
-#include "tests/wayland/support/WaylandTest.h"
+#include "tests/harness/HarnessFailure.h"
+#include "tests/harness/Limits.h"
+#include "tests/harness/Programs.h"
+#include "tests/harness/Viewer.h"
+#include "tests/harness/WaylandTest.h"
 
-namespace quillmont::e2e {
+namespace quillmont::harness {
 namespace {
 
 using namespace std::chrono_literals;
 using Client = Compositor::Client;
 using Clock = std::chrono::steady_clock;
 
-constexpr int kClientWidth = 512;
-constexpr int kClientHeight = 384;
+constexpr int kClientWidth = kFrameWidth;
+constexpr int kClientHeight = kFrameHeight;
 
 using TitleBar = WaylandTestOnEachClient;
 
 TEST_P(TitleBar, SwayDrawsItWithTheWholeCaption) {
   StartViewer(GetParam());
-  const Json node = viewer().Node();
-  EXPECT_EQ(node["name"].string(), kCaption);
-  EXPECT_EQ(node["border"].string(), "normal");  // a title bar and a border of sway's own
-  EXPECT_GT(node["deco_rect"]["height"].number(), 0);
+  const nlohmann::json node = viewer().Node();
+  EXPECT_EQ(node.value("name", ""), kCaption);
+  EXPECT_EQ(node.value("border", ""), "normal");  // a title bar and a border of sway's own
+  EXPECT_GT(node["deco_rect"].value("height", 0), 0);
   // No title bar of the viewer's own inside: the window is the client area alone.
-  EXPECT_EQ(node["window_rect"]["width"].number(), kClientWidth);
-  EXPECT_EQ(node["window_rect"]["height"].number(), kClientHeight);
+  EXPECT_EQ(node["window_rect"].value("width", 0), kClientWidth);
+  EXPECT_EQ(node["window_rect"].value("height", 0), kClientHeight);
 }
 
 INSTANTIATE_TEST_SUITE_P(, TitleBar, ::testing::ValuesIn(kClients), ClientParamName);
@@ -52,8 +54,8 @@ std::optional<std::pair<int, int>> WindowGeometry(const std::string& log) {
 
 TEST(TitleBarOnWeston, TheViewerDrawsItsOwnAboveTheClientArea) {
   Compositor weston(Compositor::Kind::kWeston);
-  ChildProcess viewer({weston.Install(QUILLMONT_WAYLAND_VIEWER)},
-                      weston.Environment(Client::kWayland), weston.sessionUser());
+  ChildProcess viewer({weston.Install(ViewerProgram())}, weston.Environment(Client::kWayland),
+                      weston.sessionUser());
   const auto deadline = Clock::now() + 20s;
   std::optional<std::pair<int, int>> geometry;
   while (!(geometry = WindowGeometry(weston.Log()))) {
@@ -72,4 +74,4 @@ TEST(TitleBarOnWeston, TheViewerDrawsItsOwnAboveTheClientArea) {
 }
 
 }  // namespace
-}  // namespace quillmont::e2e
+}  // namespace quillmont::harness

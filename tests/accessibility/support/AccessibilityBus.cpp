@@ -7,9 +7,9 @@
 #include <fstream>
 #include <thread>
 
-#include "tests/e2e/support/E2eFailure.h"
+#include "tests/harness/HarnessFailure.h"
 
-namespace quillmont::e2e {
+namespace quillmont::harness {
 
 namespace {
 
@@ -40,7 +40,7 @@ std::string SessionConfiguration(const std::string& socket) {
 
 void Own(const std::filesystem::path& path, const ChildOptions& user) {
   if (user.user && chown(path.c_str(), *user.user, *user.user) != 0) {
-    throw E2eFailure("cannot hand " + path.string() + " to the session's user");
+    throw HarnessFailure("cannot hand " + path.string() + " to the session's user");
   }
 }
 
@@ -68,7 +68,7 @@ bool LauncherAnswers(const std::vector<std::string>& environment) {
                      "--dest=org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus.GetAddress"},
                     environment, std::chrono::duration_cast<std::chrono::milliseconds>(5s));
     return true;
-  } catch (const E2eFailure&) {
+  } catch (const HarnessFailure&) {
     return false;
   }
 }
@@ -101,9 +101,9 @@ AccessibilityBus::AccessibilityBus() {
       environment, grouped);
   const auto deadline = std::chrono::steady_clock::now() + kStartTimeout;
   while (!std::filesystem::exists(socket)) {
-    if (!session_->Running()) throw E2eFailure("the session bus ended: " + session_->Stderr());
+    if (!session_->Running()) throw HarnessFailure("the session bus ended: " + session_->Stderr());
     if (std::chrono::steady_clock::now() >= deadline)
-      throw E2eFailure("the session bus did not start in time");
+      throw HarnessFailure("the session bus did not start in time");
     std::this_thread::sleep_for(5ms);
   }
   launcher_ = std::make_unique<ChildProcess>(
@@ -113,11 +113,11 @@ AccessibilityBus::AccessibilityBus() {
   while (!LauncherAnswers(environment)) {
     ++looks;
     if (!launcher_->Running()) {
-      throw E2eFailure("the accessibility bus launcher ended: " + launcher_->Stderr());
+      throw HarnessFailure("the accessibility bus launcher ended: " + launcher_->Stderr());
     }
     if (std::chrono::steady_clock::now() >= deadline) {
-      throw E2eFailure("the accessibility bus launcher did not answer after " +
-                       std::to_string(looks) + " looks");
+      throw HarnessFailure("the accessibility bus launcher did not answer after " +
+                           std::to_string(looks) + " looks");
     }
     std::this_thread::sleep_for(20ms);
   }
@@ -132,4 +132,4 @@ std::vector<std::string> AccessibilityBus::ViewerVariables() const {
   return {"DBUS_SESSION_BUS_ADDRESS=" + sessionAddress_, "QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1"};
 }
 
-}  // namespace quillmont::e2e
+}  // namespace quillmont::harness

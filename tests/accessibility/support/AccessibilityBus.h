@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "tests/e2e/support/ChildProcess.h"
-#include "tests/e2e/support/ScratchDirectory.h"
+#include "tests/harness/ChildProcess.h"
+#include "tests/harness/ScratchDirectory.h"
 
-namespace quillmont::e2e {
+namespace quillmont::harness {
 
 // A desktop's accessibility bus of the test's own: a private session bus, and on it the AT-SPI
 // bus launcher, which starts the accessibility bus (the registry is started on it when first
@@ -34,4 +34,4 @@ class AccessibilityBus {
   std::unique_ptr<ChildProcess> launcher_;
 };
 
-}  // namespace quillmont::e2e
+}  // namespace quillmont::harness

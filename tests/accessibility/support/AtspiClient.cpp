@@ -6,9 +6,9 @@
 #include <thread>
 #include <utility>
 
-#include "tests/e2e/support/E2eFailure.h"
+#include "tests/harness/HarnessFailure.h"
 
-namespace quillmont::e2e {
+namespace quillmont::harness {
 
 namespace {
 
@@ -123,13 +123,13 @@ AtspiClient::AtspiClient(const std::string& sessionAddress)
   // libatspi asks the session bus for the accessibility bus when it starts.
   setenv("DBUS_SESSION_BUS_ADDRESS", sessionAddress.c_str(), 1);
   unsetenv("AT_SPI_BUS_ADDRESS");
-  if (atspi_init() != 0) throw E2eFailure("libatspi did not start");
+  if (atspi_init() != 0) throw HarnessFailure("libatspi did not start");
   listener_->listener = atspi_event_listener_new(Heard, &listener_->heard, nullptr);
   GError* error = nullptr;
   if (!atspi_event_listener_register(listener_->listener, kDescriptionChanged, &error)) {
     const std::string why = error != nullptr ? error->message : "";
     if (error != nullptr) g_error_free(error);
-    throw E2eFailure("cannot listen to description changes: " + why);
+    throw HarnessFailure("cannot listen to description changes: " + why);
   }
 }
 
@@ -155,22 +155,23 @@ ViewerFacts AtspiClient::Viewer(pid_t pid, std::chrono::milliseconds timeout) {
     if (std::chrono::steady_clock::now() >= deadline) {
       std::string seen;
       Application(pid, seen);
-      throw E2eFailure("the viewer (pid " + std::to_string(pid) +
-                       ") did not show on the accessibility bus after " + std::to_string(looks) +
-                       " looks; applications there:" + (seen.empty() ? " none" : seen));
+      throw HarnessFailure("the viewer (pid " + std::to_string(pid) +
+                           ") did not show on the accessibility bus after " +
+                           std::to_string(looks) +
+                           " looks; applications there:" + (seen.empty() ? " none" : seen));
     }
     std::this_thread::sleep_for(50ms);
   }
 }
 
 std::string AtspiClient::PictureDescription() {
-  if (!picture_->object) throw E2eFailure("no viewer found on the accessibility bus yet");
+  if (!picture_->object) throw HarnessFailure("no viewer found on the accessibility bus yet");
   GError* error = nullptr;
   gchar* description = atspi_accessible_get_description(picture_->object.get(), &error);
   if (error != nullptr) {
     const std::string why = error->message;
     g_error_free(error);
-    throw E2eFailure("the picture's description cannot be read: " + why);
+    throw HarnessFailure("the picture's description cannot be read: " + why);
   }
   return Take(description, nullptr);
 }
@@ -192,4 +193,4 @@ std::vector<std::string> AtspiClient::DescriptionsHeard() {
   return descriptions;
 }
 
-}  // namespace quillmont::e2e
+}  // namespace quillmont::harness

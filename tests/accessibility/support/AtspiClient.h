@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace quillmont::e2e {
+namespace quillmont::harness {
 
 // What a screen reader reads of one accessible object.
 struct AccessibleFacts {
@@ -50,4 +50,4 @@ class AtspiClient {
   std::unique_ptr<Picture> picture_;
 };
 
-}  // namespace quillmont::e2e
+}  // namespace quillmont::harness

@@ -15,13 +15,13 @@
 #include <thread>
 #include <vector>
 
-#include "tests/e2e/support/E2eFailure.h"
-#include "tests/e2e/support/FakeInput.h"
-#include "tests/e2e/support/FrameIndex.h"
-#include "tests/e2e/support/Viewer.h"
-#include "tests/e2e/support/XServer.h"
+#include "tests/harness/FakeInput.h"
+#include "tests/harness/FrameIndex.h"
+#include "tests/harness/HarnessFailure.h"
+#include "tests/harness/Viewer.h"
+#include "tests/harness/XServer.h"
 
-namespace quillmont::e2e {
+namespace quillmont::harness {
 namespace {
 
 using namespace std::chrono_literals;
@@ -66,7 +66,7 @@ int RunTicks(long target) {
   viewer.MovePointer(kZeroPace.x, kZeroPace.y);
   int frame = viewer.WaitForChange(viewer.Frame());
   frame = viewer.WaitForChange(frame);
-  if (LiftOf(frame) != 0) throw E2eFailure("the run is not at lift setting 0");
+  if (LiftOf(frame) != 0) throw HarnessFailure("the run is not at lift setting 0");
 
   // A first tick time from a short burst of grabs, taking each advance at face value.
   const auto start = Clock::now();
@@ -101,7 +101,7 @@ int RunTicks(long target) {
     const std::optional<int> now = viewer.FrameOnScreen();
     const auto at = Clock::now();
     if (!now) continue;  // a grab caught a frame half drawn
-    if (LiftOf(*now) != 0) throw E2eFailure("the run left lift setting 0");
+    if (LiftOf(*now) != 0) throw HarnessFailure("the run left lift setting 0");
     ++grabs;
     const long seen = (PositionOf(*now) - phase + kCamPositions) % kCamPositions;
     const double expected = Seconds(at - last).count() / tickSeconds;
@@ -176,16 +176,16 @@ int RunSanitized(const std::string& program, int seconds) {
 }
 
 }  // namespace
-}  // namespace quillmont::e2e
+}  // namespace quillmont::harness
 
 int main(int argc, char** argv) {
   const std::string mode = argc > 1 ? argv[1] : "";
   try {
     if (mode == "ticks") {
-      return quillmont::e2e::RunTicks(argc > 2 ? std::atol(argv[2]) : 1'000'000);
+      return quillmont::harness::RunTicks(argc > 2 ? std::atol(argv[2]) : 1'000'000);
     }
     if (mode == "sanitized" && argc > 2) {
-      return quillmont::e2e::RunSanitized(argv[2], argc > 3 ? std::atoi(argv[3]) : 20);
+      return quillmont::harness::RunSanitized(argv[2], argc > 3 ? std::atoi(argv[3]) : 20);
     }
   } catch (const std::exception& error) {
     std::fprintf(stderr, "quillmont_soak: %s\n", error.what());

@@ -1,0 +1,133 @@
+#include "tests/harness/FrameCatalog.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdlib>
+#include <limits>
+
+#include "frameformat/FrameDecodeError.h"
+#include "frameformat/FrameDecoder.h"
+#include "frames/EmbeddedFrames.h"
+#include "tests/harness/HarnessFailure.h"
+
+namespace quillmont::harness {
+
+namespace {
+
+// The nearest frame is first chosen on a sparse grid, then checked at every pixel.
+constexpr int kCoarseStride = 8;
+
+RgbImage DecodeVisiblePart(FrameDecoder& decoder, int frame) {
+  RgbImage full;
+  try {
+    full = decoder.Decode(EncodedFrame(frame));
+  } catch (const FrameDecodeError& error) {
+    throw HarnessFailure("frame " + std::to_string(frame) + " " + error.what());
+  }
+  RgbImage visible(FrameCatalog::kVisibleWidth, FrameCatalog::kVisibleHeight);
+  const auto rowBytes = static_cast<std::ptrdiff_t>(visible.width) * 3;
+  for (int y = 0; y < visible.height; ++y) {
+    std::copy(full.At(0, y), full.At(0, y) + rowBytes, visible.At(0, y));
+  }
+  return visible;
+}
+
+struct Difference {
+  int largest = 0;     // largest channel difference
+  long differing = 0;  // pixels beyond the tolerance
+};
+
+Difference Compare(const RgbImage& a, const RgbImage& b, bool stopAtFirst,
+                   const std::optional<PixelBox>& ignore = std::nullopt) {
+  Difference d;
+  for (std::size_t i = 0; i < a.pixels.size(); i += 3) {
+    if (ignore) {
+      const auto pixel = static_cast<int>(i / 3);
+      if (ignore->Contains(pixel % a.width, pixel / a.width)) continue;
+    }
+    int pixelLargest = 0;
+    for (std::size_t c = 0; c < 3; ++c) {
+      pixelLargest = std::max(pixelLargest, std::abs(int{a.pixels[i + c]} - int{b.pixels[i + c]}));
+    }
+    d.largest = std::max(d.largest, pixelLargest);
+    if (pixelLargest > FrameCatalog::kChannelTolerance) {
+      ++d.differing;
+      if (stopAtFirst) break;
+    }
+  }
+  return d;
+}
+
+}  // namespace
+
+const FrameCatalog& FrameCatalog::Embedded() {
+  static const FrameCatalog catalog;
+  return catalog;
+}
+
+FrameCatalog::FrameCatalog() {
+  FrameDecoder decoder;
+  for (int frame = 0; frame < kFrameCount; ++frame) {
+    frames_[static_cast<std::size_t>(frame)] = DecodeVisiblePart(decoder, frame);
+  }
+  // Identification means something only if no two frames pass for each other.
+  for (std::size_t a = 0; a < frames_.size(); ++a) {
+    for (std::size_t b = a + 1; b < frames_.size(); ++b) {
+      if (Compare(frames_[a], frames_[b], true).differing == 0) {
+        throw HarnessFailure("frames " + std::to_string(a) + " and " + std::to_string(b) +
+                             " cannot be told apart in their visible part");
+      }
+    }
+  }
+}
+
+int FrameCatalog::Nearest(const RgbImage& grab, const std::optional<PixelBox>& ignore) const {
+  int best = 0;
+  long bestSum = std::numeric_limits<long>::max();
+  const std::size_t rowBytes = static_cast<std::size_t>(kVisibleWidth * 3);
+  for (int frame = 0; frame < kFrameCount; ++frame) {
+    const std::vector<std::uint8_t>& pixels = frames_[static_cast<std::size_t>(frame)].pixels;
+    long sum = 0;
+    for (std::size_t y = 0; y < kVisibleHeight; y += kCoarseStride) {
+      for (std::size_t x = 0; x < rowBytes; x += 3 * kCoarseStride) {
+        if (ignore && ignore->Contains(static_cast<int>(x / 3), static_cast<int>(y))) continue;
+        const std::size_t i = y * rowBytes + x;
+        for (std::size_t c = 0; c < 3; ++c)
+          sum += std::abs(int{grab.pixels[i + c]} - int{pixels[i + c]});
+      }
+    }
+    if (sum < bestSum) {
+      bestSum = sum;
+      best = frame;
+    }
+  }
+  return best;
+}
+
+std::optional<int> FrameCatalog::Identify(const RgbImage& grab, std::optional<int> likely,
+                                          const std::optional<PixelBox>& ignore) const {
+  if (grab.width != kVisibleWidth || grab.height != kVisibleHeight) return std::nullopt;
+  if (likely && *likely >= 0 && *likely < kFrameCount &&
+      Compare(grab, frames_[static_cast<std::size_t>(*likely)], true, ignore).differing == 0) {
+    return likely;
+  }
+  const int nearest = Nearest(grab, ignore);
+  if (Compare(grab, frames_[static_cast<std::size_t>(nearest)], true, ignore).differing != 0)
+    return std::nullopt;
+  return nearest;
+}
+
+std::string FrameCatalog::Describe(const RgbImage& grab,
+                                   const std::optional<PixelBox>& ignore) const {
+  if (grab.width != kVisibleWidth || grab.height != kVisibleHeight) {
+    return "grab is " + std::to_string(grab.width) + " x " + std::to_string(grab.height);
+  }
+  const int nearest = Nearest(grab, ignore);
+  const Difference d = Compare(grab, frames_[static_cast<std::size_t>(nearest)], false, ignore);
+  return "nearest is frame " + std::to_string(nearest) + ", with " + std::to_string(d.differing) +
+         " of " + std::to_string(kVisibleWidth * kVisibleHeight) + " pixels off by more than " +
+         std::to_string(kChannelTolerance) + " (largest difference " + std::to_string(d.largest) +
+         ")";
+}
+
+}  // namespace quillmont::harness

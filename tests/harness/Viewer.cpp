@@ -1,0 +1,260 @@
+#include "tests/harness/Viewer.h"
+#include "tests/harness/Programs.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <thread>
+
+#include "tests/harness/HarnessFailure.h"
+#include "tests/harness/ProcessStatus.h"
+#include "tests/harness/WindowProperty.h"
+
+namespace quillmont::harness {
+
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+// Starting takes Qt's start-up and the decoding of 36 frames; a busy machine can stretch it.
+constexpr auto kStartTimeout = 20s;
+// Grabbing every few milliseconds sees each frame of the paces the tests use (0.1 s and slower).
+constexpr auto kGrabInterval = 4ms;
+
+std::optional<std::string> Name(Display* display, Window window) {
+  char* name = nullptr;
+  if (XFetchName(display, window, &name) == 0 || name == nullptr) return std::nullopt;
+  std::string result(name);
+  XFree(name);
+  return result;
+}
+
+// Searches the tree below `parent` (the window manager puts clients inside its frames).
+Window FindByCaption(Display* display, Window parent, unsigned long pid,
+                     std::vector<std::string>& seen, int depth) {
+  Window rootReturn = None;
+  Window parentReturn = None;
+  Window* children = nullptr;
+  unsigned int count = 0;
+  if (XQueryTree(display, parent, &rootReturn, &parentReturn, &children, &count) == 0) return None;
+  Window found = None;
+  for (unsigned int i = 0; i < count && found == None; ++i) {
+    const std::optional<std::string> name = Name(display, children[i]);
+    if (name) {
+      if (*name == kCaption && LongsProperty(display, children[i], "_NET_WM_PID", XA_CARDINAL) ==
+                                   std::vector<unsigned long>{pid}) {
+        found = children[i];
+      } else {
+        seen.push_back("\"" + *name + "\"");
+      }
+    }
+    if (found == None && depth < 3)
+      found = FindByCaption(display, children[i], pid, seen, depth + 1);
+  }
+  if (children != nullptr) XFree(children);
+  return found;
+}
+
+// One colour channel of a pixel value, scaled to 8 bits.
+class ChannelOf {
+ public:
+  explicit ChannelOf(unsigned long mask)
+      : mask_(mask), shift_(mask == 0 ? 0 : std::countr_zero(mask)), maximum_(mask >> shift_) {}
+  std::uint8_t operator()(unsigned long pixel) const {
+    const unsigned long value = (pixel & mask_) >> shift_;
+    if (maximum_ == 255 || maximum_ == 0) return static_cast<std::uint8_t>(value);
+    return static_cast<std::uint8_t>((value * 255 + maximum_ / 2) / maximum_);
+  }
+
+ private:
+  unsigned long mask_;
+  int shift_;
+  unsigned long maximum_;
+};
+
+}  // namespace
+
+Viewer::Viewer(XServer& server, Focus focus) : Viewer(server, ViewerProgram(), focus, {}) {}
+
+Viewer::Viewer(XServer& server, const std::vector<std::string>& variables)
+    : Viewer(server, ViewerProgram(), Focus::kExpected, variables) {}
+
+Viewer::Viewer(XServer& server, const std::string& program)
+    : Viewer(server, program, Focus::kExpected, {}) {}
+
+Viewer::Viewer(XServer& server, const std::string& program, Focus focus,
+               const std::vector<std::string>& variables)
+    : ViewerOnScreen({kGrabInterval, kChangeTimeout, kStillTimeout}),
+      server_(server),
+      process_(std::vector<std::string>{program},
+               WithVariables(server.ClientEnvironment(), variables)) {
+  FindWindow();
+  // The first activation starts the loop, which shows frame 0 and then runs.
+  const auto deadline = Clock::now() + kStartTimeout;
+  std::optional<int> first;
+  std::string grabError;
+  for (;;) {
+    // A compositing manager may keep the new window unreadable for a moment after mapping it.
+    try {
+      if ((first = FrameOnScreen())) break;
+    } catch (const HarnessFailure& error) {
+      grabError = error.what();
+    }
+    if (!process_.Running()) {
+      throw HarnessFailure("the viewer ended (" + DescribeWaitStatus(*process_.WaitFor(0ms)) +
+                           ") before showing a frame: " + process_.Stderr());
+    }
+    if (Clock::now() >= deadline) {
+      throw HarnessFailure(
+          "the viewer's window shows no frame: " +
+          (grabError.empty() ? FrameCatalog::Embedded().Describe(Grab()) : grabError));
+    }
+    PauseBetweenGrabs();
+  }
+  SetFirstFrame(*first);
+  if (focus == Focus::kExpected) WaitForFocus();
+}
+
+Viewer::~Viewer() { process_.Stop(); }
+
+void Viewer::FindWindow() {
+  Display* display = server_.display();
+  const auto deadline = Clock::now() + kStartTimeout;
+  std::vector<std::string> seen;
+  for (;;) {
+    seen.clear();
+    XErrorTrap trap(display);  // windows may vanish while the tree is walked
+    window_ =
+        FindByCaption(display, server_.root(), static_cast<unsigned long>(process_.pid()), seen, 0);
+    if (window_ != None) {
+      XWindowAttributes attributes;
+      if (XGetWindowAttributes(display, window_, &attributes) != 0 &&
+          attributes.map_state == IsViewable) {
+        return;
+      }
+    }
+    if (!process_.Running()) {
+      throw HarnessFailure("the viewer ended (" + DescribeWaitStatus(*process_.WaitFor(0ms)) +
+                           ") before its window was mapped: " + process_.Stderr());
+    }
+    if (Clock::now() >= deadline) {
+      std::string names;
+      for (const std::string& name : seen) names += " " + name;
+      throw HarnessFailure(window_ == None
+                               ? "no mapped window with the caption; windows seen:" + names
+                               : "the viewer's window was never mapped");
+    }
+    std::this_thread::sleep_for(10ms);
+  }
+}
+
+void Viewer::WaitForFocus() {
+  // Keys are sent as real input, so they go where the X input focus is. Without a window manager
+  // the focus may stay PointerRoot; keys then go to the window under the pointer.
+  const Window focus = server_.WaitForInputFocus(window_);
+  if (focus != window_) {
+    const std::string ending = server_.WindowManagerEnding();
+    throw HarnessFailure("the viewer's window did not get the input focus (focus is " +
+                         std::to_string(focus) + ")" + (ending.empty() ? "" : "; " + ending));
+  }
+}
+
+RgbImage Viewer::Grab() {
+  Display* display = server_.display();
+  XErrorTrap trap(display);
+  XImage* image = XGetImage(display, window_, kFrameLeft, kFrameTop, FrameCatalog::kVisibleWidth,
+                            FrameCatalog::kVisibleHeight, AllPlanes, ZPixmap);
+  const int error = trap.Error();
+  if (image == nullptr || error != 0) {
+    if (image != nullptr) XDestroyImage(image);
+    const std::optional<int> status = process_.WaitFor(0ms);
+    throw HarnessFailure("cannot grab the viewer's window (X error " + std::to_string(error) +
+                         "); viewer " +
+                         (status ? DescribeWaitStatus(*status) : std::string("still running")));
+  }
+  RgbImage grab(image->width, image->height);
+  std::size_t out = 0;
+  // The usual 24-bit layout is read directly; anything else pixel by pixel through Xlib.
+  const ChannelOf red(image->red_mask);
+  const ChannelOf green(image->green_mask);
+  const ChannelOf blue(image->blue_mask);
+  const bool direct = image->bits_per_pixel == 32 && image->byte_order == LSBFirst &&
+                      std::endian::native == std::endian::little;
+  for (int y = 0; y < image->height; ++y) {
+    const auto* row =
+        reinterpret_cast<const std::uint32_t*>(image->data + y * image->bytes_per_line);
+    for (int x = 0; x < image->width; ++x) {
+      const unsigned long pixel = direct ? row[x] : XGetPixel(image, x, y);
+      grab.pixels[out++] = red(pixel);
+      grab.pixels[out++] = green(pixel);
+      grab.pixels[out++] = blue(pixel);
+    }
+  }
+  XDestroyImage(image);
+  return grab;
+}
+
+long Viewer::ResidentKiB() {
+  const std::optional<ProcessStatus> status = ReadProcessStatus(process_.pid());
+  if (!status) throw HarnessFailure("the viewer ended: " + process_.Stderr());
+  return status->residentKiB;
+}
+
+void Viewer::Keys(const std::vector<std::string>& keysyms) {
+  std::vector<std::string> args = {"key", "--delay", "0"};
+  args.insert(args.end(), keysyms.begin(), keysyms.end());
+  server_.Xdotool(args);
+}
+
+void Viewer::MovePointer(int x, int y) {
+  server_.Xdotool(
+      {"mousemove", "--window", std::to_string(window_), std::to_string(x), std::to_string(y)});
+}
+
+Point Viewer::ClientOrigin() {
+  Display* display = server_.display();
+  int x = 0;
+  int y = 0;
+  Window child = None;
+  if (XTranslateCoordinates(display, window_, server_.root(), 0, 0, &x, &y, &child) == 0)
+    throw HarnessFailure("the viewer's window is not on the server's screen");
+  return {x, y};
+}
+
+void Viewer::Click() {
+  WaitForClickSpacing();
+  server_.Xdotool({"click", "1"});
+  NoteClick();
+}
+
+void Viewer::DoubleClick() {
+  WaitForClickSpacing();
+  server_.Xdotool({"click", "--repeat", "2", "--delay", "80", "1"});
+  NoteClick();
+}
+
+std::pair<int, int> Viewer::Size() {
+  XWindowAttributes attributes;
+  if (XGetWindowAttributes(server_.display(), window_, &attributes) == 0)
+    throw HarnessFailure("the viewer's window is gone");
+  return {attributes.width, attributes.height};
+}
+
+void Viewer::RequestClose() {
+  Display* display = server_.display();
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window_;
+  event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[1] = CurrentTime;
+  XSendEvent(display, window_, False, NoEventMask, &event);
+  XFlush(display);
+}
+
+}  // namespace quillmont::harness

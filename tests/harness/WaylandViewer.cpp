@@ -1,0 +1,102 @@
+#include "tests/harness/WaylandViewer.h"
+#include "tests/harness/Programs.h"
+
+#include <cmath>
+#include <thread>
+
+#include "tests/harness/HarnessFailure.h"
+
+namespace quillmont::harness {
+
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+constexpr auto kStartTimeout = 30s;
+// The pointer's image (24 pixels, the usual size) around its hot spot, with room to spare.
+constexpr int kPointerReach = 40;
+constexpr int kPointerHotSpotSlack = 8;
+
+}  // namespace
+
+WaylandViewer::WaylandViewer(Compositor& compositor, Compositor::Client client,
+                             const std::vector<std::string>& variables)
+    : ViewerOnScreen({Duration::zero(), kChangeTimeout, kStillTimeout}),
+      compositor_(compositor),
+      process_(std::vector<std::string>{compositor.Install(ViewerProgram())},
+               WithVariables(compositor.Environment(client), variables), compositor.sessionUser()) {
+  const auto deadline = Clock::now() + kStartTimeout;
+  for (;;) {
+    if (!process_.Running()) {
+      throw HarnessFailure("the viewer ended (" + DescribeWaitStatus(*process_.WaitFor(0ms)) +
+                           ") before showing a frame: " + process_.Stderr());
+    }
+    FindWindow();
+    if (contentX_ >= 0) {
+      if (const std::optional<int> frame = FrameOnScreen()) {
+        SetFirstFrame(*frame);
+        return;
+      }
+    }
+    if (Clock::now() >= deadline) {
+      throw HarnessFailure("the viewer's window shows no frame" +
+                           (contentX_ >= 0
+                                ? ": " + FrameCatalog::Embedded().Describe(Grab(), pointer_)
+                                : std::string(" (not in sway's tree)")));
+    }
+    std::this_thread::sleep_for(20ms);
+  }
+}
+
+void WaylandViewer::FindWindow() {
+  contentX_ = -1;
+  const std::optional<nlohmann::json> node = compositor_.WindowNode(process_.pid());
+  if (!node) return;
+  contentX_ = (*node)["rect"]["x"].get<int>() + (*node)["window_rect"]["x"].get<int>();
+  contentY_ = (*node)["rect"]["y"].get<int>() + (*node)["window_rect"]["y"].get<int>();
+  // A pointer resting where the window appeared is drawn over the picture too.
+  if (const std::optional<Point> cursor = compositor_.cursor())
+    NotePointerAt(cursor->x - contentX_, cursor->y - contentY_);
+}
+
+void WaylandViewer::NotePointerAt(int x, int y) {
+  pointer_ = PixelBox{x - kFrameLeft - kPointerHotSpotSlack, y - kFrameTop - kPointerHotSpotSlack,
+                      kPointerReach, kPointerReach};
+}
+
+nlohmann::json WaylandViewer::Node() const {
+  std::optional<nlohmann::json> node = compositor_.WindowNode(process_.pid());
+  if (!node) throw HarnessFailure("the viewer's window is not in sway's tree");
+  return *std::move(node);
+}
+
+RgbImage WaylandViewer::Grab() {
+  return compositor_.Screenshot(contentX_ + kFrameLeft, contentY_ + kFrameTop,
+                                FrameCatalog::kVisibleWidth, FrameCatalog::kVisibleHeight);
+}
+
+void WaylandViewer::MovePointer(int x, int y) {
+  compositor_.MoveCursor({contentX_ + x, contentY_ + y});
+  NotePointerAt(x, y);
+}
+
+void WaylandViewer::Click() {
+  WaitForClickSpacing();
+  compositor_.Swaymsg({"seat - cursor press button1, seat - cursor release button1"});
+  NoteClick();
+}
+
+void WaylandViewer::DoubleClick() {
+  WaitForClickSpacing();
+  compositor_.Swaymsg(
+      {"seat - cursor press button1, seat - cursor release button1, "
+       "seat - cursor press button1, seat - cursor release button1"});
+  NoteClick();
+}
+
+void WaylandViewer::RequestClose() {
+  compositor_.Swaymsg({"[pid=" + std::to_string(process_.pid()) + "] kill"});
+}
+
+}  // namespace quillmont::harness

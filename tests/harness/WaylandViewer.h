@@ -1,0 +1,61 @@
+#pragma once
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tests/harness/ChildProcess.h"
+#include "tests/harness/Compositor.h"
+#include "tests/harness/ViewerOnScreen.h"
+
+namespace quillmont::harness {
+
+// The real viewer under the test's sway, natively or through Xwayland: found in sway's tree by
+// its pid, watched through screenshots of the output (grim) and driven through sway's seat (the
+// rig's virtual keyboard and pointer). A screenshot takes 70 to 150 ms here, so exact frames are
+// judged when the picture stands or changes slowly; what reaches the compositor at the start pace
+// is counted from its log instead.
+class WaylandViewer : public ViewerOnScreen {
+ public:
+  // Starts the viewer and returns once its window shows a frame.
+  // `variables` ("NAME=value") are added to its environment.
+  WaylandViewer(Compositor& compositor, Compositor::Client client,
+                const std::vector<std::string>& variables = {});
+
+  ChildProcess& process() { return process_; }
+  // The window's node in sway's tree, as it is now.
+  nlohmann::json Node() const;
+
+  RgbImage Grab() override;
+
+  // --- input ---
+  void Keys(const std::vector<std::string>& keysyms) { compositor_.Keys(keysyms); }
+  // The pointer to client pixel (x, y): sway warps it there, so arriving gives no move of its own.
+  void MovePointer(int x, int y) override;
+  Point ClientOrigin() override { return {contentX_, contentY_}; }
+  void Click();
+  void DoubleClick();
+  // The compositor's close request (xdg_toplevel.close, or WM_DELETE_WINDOW under Xwayland).
+  void RequestClose();
+
+  std::optional<int> WaitForExit(Duration timeout) { return process_.WaitFor(timeout); }
+
+  static constexpr Duration kChangeTimeout{4000};
+  static constexpr Duration kStillTimeout{8000};
+
+ private:
+  std::optional<PixelBox> PointerInGrab() const override { return pointer_; }
+  void FindWindow();
+  // The pointer is at client pixel (x, y): its image covers that part of the grabs.
+  void NotePointerAt(int x, int y);
+
+  Compositor& compositor_;
+  ChildProcess process_;
+  int contentX_ = 0;  // the client area's top-left corner on the output
+  int contentY_ = 0;
+  // Where the compositor draws the pointer over the picture, once it has put it there.
+  std::optional<PixelBox> pointer_;
+};
+
+}  // namespace quillmont::harness
