@@ -29,7 +29,8 @@ reliability_section() {  # reliability_section <page> <section title> <file with
     skipping && /^## / { skipping = 0; print "" }
     !skipping { print }
     END { if (!done) { print ""; emit() } }' "$page" >"$written"
-  mv "$written" "$page"
+  cat "$written" >"$page"  # the page keeps its own permissions, not the scratch file's
+  rm -f "$written"
 }
 
 reliability_machine() {  # one line: the machine the figures come from
