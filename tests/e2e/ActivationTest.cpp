@@ -4,8 +4,9 @@
 #include <optional>
 #include <thread>
 
+#include "tests/harness/DesktopTest.h"
 #include "tests/harness/FrameIndex.h"
-#include "tests/harness/ViewerTest.h"
+#include "tests/harness/Viewer.h"
 #include "tests/harness/WindowManagerRequests.h"
 
 namespace quillmont::harness {
@@ -21,25 +22,27 @@ using Clock = std::chrono::steady_clock;
 constexpr int kRounds = 5;
 constexpr int kQuickCyclesPerRound = 200;
 
-using FocusRoundTrips = ViewerTest;
+using FocusRoundTrips = DesktopTest;
 
-TEST_F(FocusRoundTrips, LeaveTheAnimationAsTheUserLeftIt) {
-  OtherWindow other(server().display());
-  ActivateWindow(server(), other.window());
-  ActivateWindow(server(), viewer().window());
+TEST_P(FocusRoundTrips, LeaveTheAnimationAsTheUserLeftIt) {
+  const Viewer& x11 = viewerAs<Viewer>();
+  XServer& server = viewerAs<Viewer>().server();
+  OtherWindow other(server.display());
+  ActivateWindow(server, other.window());
+  ActivateWindow(server, x11.window());
   viewer().Keys({"space"});
   ASSERT_TRUE(WaitForLift(1, 4 * MeasureTick() + 1000ms)) << "space gave no lift 1";
   int stopped = StopAnimation();
-  const Duration still = StillFor(tick_);
+  const Duration still = StillFor();
   const auto start = Clock::now();
   for (int round = 0; round < kRounds; ++round) {
     for (int i = 0; i < kQuickCyclesPerRound; ++i) {
-      ActivateWindow(server(), other.window());
-      ActivateWindow(server(), viewer().window());
+      ActivateWindow(server, other.window());
+      ActivateWindow(server, x11.window());
     }
-    ActivateWindow(server(), other.window());
+    ActivateWindow(server, other.window());
     std::this_thread::sleep_for(still + 200ms);  // the viewer takes the deactivation
-    ActivateWindow(server(), viewer().window());
+    ActivateWindow(server, x11.window());
     EXPECT_EQ(viewer().ChangeWithin(stopped, still + 200ms), std::nullopt)
         << "round " << round << ": the animation moved off the frame it was stopped on";
     // The keys still arrive, and act on the state as it was: a step at lift 1.
@@ -53,6 +56,9 @@ TEST_F(FocusRoundTrips, LeaveTheAnimationAsTheUserLeftIt) {
       "round_trips_ms",
       static_cast<int>(std::chrono::duration_cast<Duration>(Clock::now() - start).count()));
 }
+
+INSTANTIATE_TEST_SUITE_P(, FocusRoundTrips, ::testing::ValuesIn(RowsNamed(kDesktops, {"openbox"})),
+                         RowName);
 
 }  // namespace
 }  // namespace quillmont::harness

@@ -7,10 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "tests/harness/DesktopTest.h"
 #include "tests/harness/FakeInput.h"
 #include "tests/harness/FrameIndex.h"
 #include "tests/harness/Limits.h"
-#include "tests/harness/ViewerTest.h"
+#include "tests/harness/Viewer.h"
 
 namespace quillmont::harness {
 namespace {
@@ -19,9 +20,8 @@ using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kFloodSize = 10'000;
-// The bottom-right visible pixel: DelayCount about 6.85 million, the slowest pace inside the
-// window (about 0.7 s a tick), so that a whole flood fits between two pumps.
-constexpr Point kSlowCorner{509, 383};
+// At the slowest pace a whole flood fits between two pumps.
+constexpr Point kSlowCorner = kSlowestPace;
 constexpr int kAttempts = 3;
 
 enum class Flood { kKeys, kScrubMoves };
@@ -63,8 +63,12 @@ std::vector<Point> SidewaysFlood(int row) {
   return points;
 }
 
-class Floods : public ViewerTestWithParam<FloodCase> {
+// Floods of X input, sent straight to the server: on one window manager.
+class Floods : public DesktopTestWithCases<FloodCase> {
  protected:
+  Viewer& x11() { return viewerAs<Viewer>(); }
+  XServer& server() { return x11().server(); }
+
   // While a button pressed over the picture is held, moves keep coming from beyond it, and the
   // pace grows with them; released there, the press makes no click. At the screen's bottom-right
   // pixel the pace is about twice as slow again, for a flood of keys that a busy machine takes a
@@ -78,7 +82,7 @@ class Floods : public ViewerTestWithParam<FloodCase> {
 };
 
 TEST_P(Floods, WithinOneTickGiveAtMostOneStepAndLeaveTheViewerResponsive) {
-  const FloodCase& c = GetParam();
+  const FloodCase& c = param();
   FakeInput input(server().display());
   Duration patience{};
   Duration sent{};
@@ -96,7 +100,7 @@ TEST_P(Floods, WithinOneTickGiveAtMostOneStepAndLeaveTheViewerResponsive) {
       DragToTheScreenCorner();
     }
     MeasureTick(2, patience);  // the slow pace holds from the second tick after the move
-    before = viewer().ResidentKiB();
+    before = x11().ResidentKiB();
 
     // The flood goes out right after a new frame appears: a whole tick lies ahead of the pump.
     from = viewer().WaitForChange(viewer().Frame(), patience);
@@ -104,14 +108,13 @@ TEST_P(Floods, WithinOneTickGiveAtMostOneStepAndLeaveTheViewerResponsive) {
     if (c.flood == Flood::kKeys) {
       input.Keys(KeyFlood(c.keys));
     } else {
-      input.Moves(viewer().window(), SidewaysFlood(kSlowCorner.y));
+      input.Moves(x11().window(), SidewaysFlood(kSlowCorner.y));
     }
     sent = std::chrono::duration_cast<Duration>(Clock::now() - shown);
     if (sent < tick_ / 2) break;
     ASSERT_LT(attempt, kAttempts) << "the flood took " << sent.count() << " ms to send, more than "
                                   << "half the tick of " << tick_.count() << " ms, every time";
-    TearDown();
-    SetUp();
+    RestartViewer();
   }
 
   std::vector<int> expected;
@@ -122,7 +125,7 @@ TEST_P(Floods, WithinOneTickGiveAtMostOneStepAndLeaveTheViewerResponsive) {
   }
   EXPECT_EQ(seen, expected) << "from frame " << from;
   if (c.stops) {
-    EXPECT_EQ(viewer().ChangeWithin(seen.back(), StillFor(tick_)), std::nullopt)
+    EXPECT_EQ(viewer().ChangeWithin(seen.back(), StillFor()), std::nullopt)
         << "should stand on " << seen.back();
   }
 
@@ -133,7 +136,7 @@ TEST_P(Floods, WithinOneTickGiveAtMostOneStepAndLeaveTheViewerResponsive) {
   const std::optional<int> lifted = WaitForLift(1, 3 * tick_ + 1000ms);
   EXPECT_TRUE(lifted.has_value()) << "no frame of lift setting 1 after the space press";
   const auto reaction = std::chrono::duration_cast<Duration>(Clock::now() - asked);
-  const long after = viewer().ResidentKiB();
+  const long after = x11().ResidentKiB();
 
   RecordProperty("tick_ms", static_cast<int>(tick_.count()));
   RecordProperty("flood_send_ms", static_cast<int>(sent.count()));
@@ -142,12 +145,12 @@ TEST_P(Floods, WithinOneTickGiveAtMostOneStepAndLeaveTheViewerResponsive) {
   RecordProperty("rss_after_kib", static_cast<int>(after));
 }
 
-INSTANTIATE_TEST_SUITE_P(, Floods, ::testing::ValuesIn(kFloodCases),
-                         [](const ::testing::TestParamInfo<FloodCase>& param) {
-                           return param.param.name;
-                         });
+INSTANTIATE_TEST_SUITE_P(, Floods,
+                         ::testing::Combine(::testing::ValuesIn(RowsNamed(kDesktops, {"openbox"})),
+                                            ::testing::ValuesIn(kFloodCases)),
+                         RowAndCaseName<FloodCase>);
 
-using FloodMemory = ViewerTest;
+using FloodMemory = DesktopTest;
 
 // Each round is 10,000 key presses and releases and 10,000 pointer moves: 30,000 X events. The
 // first round lets the allocator and Qt's queues grow to what a flood needs; after it the resident
@@ -157,24 +160,25 @@ using FloodMemory = ViewerTest;
 constexpr int kRounds = 7;
 constexpr long kGrowthBoundKiB = 2048;
 
-TEST_F(FloodMemory, RepeatedFloodsLeaveResidentMemoryFlat) {
-  FakeInput input(server().display());
+TEST_P(FloodMemory, RepeatedFloodsLeaveResidentMemoryFlat) {
+  Viewer& x11 = viewerAs<Viewer>();
+  FakeInput input(x11.server().display());
   // X = 0 on the picture box's left edge: DelayCount 0, and every move of the flood keeps it so.
   viewer().MovePointer(2, 100);
   std::vector<Point> moves;
   for (int i = 0; i < kFloodSize; ++i) moves.push_back({2, 100 + i % 2});
   const std::vector<std::string> keys = KeyFlood({"asterisk", "slash"});
 
-  std::vector<long> resident = {viewer().ResidentKiB()};
+  std::vector<long> resident = {x11.ResidentKiB()};
   for (int round = 0; round < kRounds; ++round) {
     input.Keys(keys);
-    input.Moves(viewer().window(), moves);
+    input.Moves(x11.window(), moves);
     // The space press goes after the flood, so once its lift change shows, the flood is handled.
     const int still = viewer().WaitUntilStill(300ms);
     input.Keys({"space"});
     const int lifted = viewer().WaitForChange(still);
     EXPECT_EQ(PositionOf(lifted), PositionOf(still)) << "round " << round;
-    resident.push_back(viewer().ResidentKiB());
+    resident.push_back(x11.ResidentKiB());
   }
 
   std::string table;
@@ -187,6 +191,9 @@ TEST_F(FloodMemory, RepeatedFloodsLeaveResidentMemoryFlat) {
       << "resident KiB before and after each round: " << table;
   std::printf("resident KiB before and after each round: %s\n", table.c_str());
 }
+
+INSTANTIATE_TEST_SUITE_P(, FloodMemory, ::testing::ValuesIn(RowsNamed(kDesktops, {"openbox"})),
+                         RowName);
 
 }  // namespace
 }  // namespace quillmont::harness

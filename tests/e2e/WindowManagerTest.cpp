@@ -16,10 +16,11 @@
 #include <thread>
 #include <vector>
 
+#include "tests/harness/DesktopTest.h"
 #include "tests/harness/FrameIndex.h"
 #include "tests/harness/HarnessFailure.h"
 #include "tests/harness/Limits.h"
-#include "tests/harness/ViewerTest.h"
+#include "tests/harness/Viewer.h"
 #include "tests/harness/WindowManagerRequests.h"
 #include "tests/harness/WindowProperty.h"
 
@@ -34,9 +35,6 @@ constexpr int kHeight = kFrameHeight;
 // How long a manager may take to act on a request, and how long the outcome must then hold.
 constexpr Duration kSettleWithin = 5000ms;
 constexpr Duration kHoldsFor = 600ms;
-// The picture's bottom-right visible pixel: the slowest pace inside the window.
-constexpr int kSlowestX = 509;
-constexpr int kSlowestY = 383;
 
 // What each window manager does with a window that declares no close, resize or maximize
 // function, as found by trying (and kept here so that a change in one is noticed).
@@ -46,21 +44,18 @@ struct ManagerCase {
   bool closesOnAltF4;         // its default key binding sends the window a close request
   bool closesOnTaskBarClose;  // it passes a task bar's _NET_CLOSE_WINDOW on to the window
   const char* fullScreenKey;  // its default key for full screen, or nullptr
-  // It composites: a new window reads back only once the manager has drawn it, which in software
-  // on a busy machine can take some ticks.
-  bool composites = false;
 };
 
 void PrintTo(const ManagerCase& setup, std::ostream* out) { *out << setup.name; }
 
 const ManagerCase kManagerCases[] = {
     {"openbox", WindowManager::kOpenbox, true, true, nullptr},
-    {"kwin_x11", WindowManager::kKwin, false, false, nullptr, true},
+    {"kwin_x11", WindowManager::kKwin, false, false, nullptr},
     {"icewm", WindowManager::kIcewm, false, true, "alt+F11"},
     {"fluxbox", WindowManager::kFluxbox, true, true, nullptr},
-    {"xfwm4", WindowManager::kXfwm4, true, true, "alt+F11", true},
+    {"xfwm4", WindowManager::kXfwm4, true, true, "alt+F11"},
     {"metacity", WindowManager::kMetacity, false, true, nullptr},
-    {"mutter", WindowManager::kMutter, false, true, nullptr, true},
+    {"mutter", WindowManager::kMutter, false, true, nullptr},
     {"none", WindowManager::kNone, false, false, nullptr},
 };
 
@@ -88,22 +83,19 @@ bool Enlarged(const std::vector<std::string>& states) {
   });
 }
 
-// A server under the case's window manager for each test, so that no test inherits another's
-// focus or stacking.
-class UnderWindowManager : public ViewerTestWithParam<ManagerCase> {
- public:
-  static void SetUpTestSuite() {}
-  static void TearDownTestSuite() { StopServer(); }
-
+// The desktop of the case's window manager for each test, so that no test inherits another's focus
+// or stacking.
+class UnderWindowManager : public DesktopTestOf<ManagerCase> {
  protected:
-  void SetUp() override {
-    StartServer(GetParam().windowManager);
-    ViewerTest::SetUp();
+  const DesktopRow& row() const override {
+    for (const DesktopRow& row : kDesktops) {
+      if (row.server == DisplayServer::kXvfb && row.windowManager == GetParam().windowManager)
+        return row;
+    }
+    throw HarnessFailure(std::string("no desktop runs ") + GetParam().name);
   }
-  void TearDown() override {
-    ViewerTest::TearDown();
-    StopServer();
-  }
+  Viewer& x11() { return viewerAs<Viewer>(); }
+  XServer& server() { return x11().server(); }
 
   bool ExitsWithZero() {
     const std::optional<int> status = viewer().WaitForExit(kEndsWithin);
@@ -119,8 +111,8 @@ class UnderWindowManager : public ViewerTestWithParam<ManagerCase> {
     auto since = Clock::now();
     std::string seen;
     for (;;) {
-      const auto [width, height] = viewer().Size();
-      const std::vector<std::string> states = WindowStates(server().display(), viewer().window());
+      const auto [width, height] = x11().Size();
+      const std::vector<std::string> states = WindowStates(server().display(), x11().window());
       const bool fixed = width == kWidth && height == kHeight && !Enlarged(states);
       std::string now = std::to_string(width) + "x" + std::to_string(height);
       for (const std::string& state : states) {
@@ -135,42 +127,6 @@ class UnderWindowManager : public ViewerTestWithParam<ManagerCase> {
   }
 };
 
-TEST_P(UnderWindowManager, StartsWithoutAClickAndTakesEveryKindOfKey) {
-  // Frame 0 stands only while the other 35 are taken, so the first grab may find frame 1 already.
-  const int first = viewer().firstFrame();
-  if (GetParam().composites) {
-    EXPECT_EQ(LiftOf(first), 0) << "first frame seen: " << first;
-  } else {
-    EXPECT_TRUE(first == 0 || first == 1) << "first frame seen: " << first;
-  }
-  const int running = viewer().WaitForChange(first);
-  EXPECT_EQ(viewer().WaitForChange(running), Moved(running, 1));
-
-  const int stopped = StopAnimation();
-  viewer().Keys({"asterisk"});
-  EXPECT_EQ(viewer().WaitForChange(stopped), Moved(stopped, 1));
-  viewer().Keys({"slash"});
-  EXPECT_EQ(viewer().WaitForChange(Moved(stopped, 1)), stopped);
-  viewer().Keys({"space"});
-  const int lifted = viewer().WaitForChange(stopped);
-  EXPECT_EQ(lifted, Moved(stopped, 0, 1));
-  viewer().Keys({"plus"});
-  EXPECT_EQ(viewer().NextFrames(lifted, 2), (std::vector<int>{Moved(lifted, 2), Moved(lifted, 3)}));
-  viewer().Keys({"asterisk"});
-  const int again = viewer().WaitUntilStill(StillFor(tick_));
-  viewer().Keys({"minus"});
-  EXPECT_EQ(viewer().NextFrames(again, 2), (std::vector<int>{Moved(again, -2), Moved(again, -3)}));
-}
-
-TEST_P(UnderWindowManager, EndsWithEscapeAndWithADoubleClick) {
-  viewer().Keys({"Escape"});
-  EXPECT_TRUE(ExitsWithZero()) << "ESC: still running " << kEndsWithin.count() << " ms later";
-  RestartViewer();
-  viewer().MovePointer(256, 192);
-  viewer().DoubleClick();
-  EXPECT_TRUE(ExitsWithZero()) << "double-click: still running";
-}
-
 TEST_P(UnderWindowManager, EndsOnACloseRequestWhereTheManagerSendsOneAndOnEscapeAlways) {
   const ManagerCase& setup = GetParam();
   viewer().Keys({"alt+F4"});
@@ -181,7 +137,7 @@ TEST_P(UnderWindowManager, EndsOnACloseRequestWhereTheManagerSendsOneAndOnEscape
     EXPECT_FALSE(viewer().WaitForExit(kEndsWithin)) << "Alt+F4 ended it";
     viewer().WaitForChange(viewer().Frame());  // and it runs on
   }
-  RequestCloseFromTaskBar(server(), viewer().window());
+  RequestCloseFromTaskBar(server(), x11().window());
   if (setup.closesOnTaskBarClose) {
     EXPECT_TRUE(ExitsWithZero()) << "_NET_CLOSE_WINDOW: still running";
     RestartViewer();
@@ -195,7 +151,7 @@ TEST_P(UnderWindowManager, EndsOnACloseRequestWhereTheManagerSendsOneAndOnEscape
 
 TEST_P(UnderWindowManager, StaysAtItsFixedSize) {
   const ManagerCase& setup = GetParam();
-  const Window window = viewer().window();
+  const Window window = x11().window();
   const std::string id = std::to_string(window);
   struct Request {
     const char* name;
@@ -226,12 +182,11 @@ TEST_P(UnderWindowManager, StaysAtItsFixedSize) {
 
 TEST_P(UnderWindowManager, HasItsCaptionHintsAndATitleBar) {
   Display* display = server().display();
-  const Window window = viewer().window();
+  const Window window = x11().window();
   char* name = nullptr;
   ASSERT_NE(XFetchName(display, window, &name), 0);
-  EXPECT_STREQ(name, kCaption);
+  EXPECT_STREQ(name, kCaption);  // WM_NAME too, for managers that read only that
   XFree(name);
-  EXPECT_EQ(Utf8Property(display, window, "_NET_WM_NAME"), kCaption);
 
   XSizeHints hints{};
   long supplied = 0;
@@ -256,30 +211,12 @@ TEST_P(UnderWindowManager, HasItsCaptionHintsAndATitleBar) {
   } else {
     EXPECT_TRUE(extents.empty());
   }
-  EXPECT_EQ(viewer().Size(), std::make_pair(kWidth, kHeight));
-}
-
-// The window shown under a pointer that rests where the picture appears: the pointer's position
-// counts as a movement, and sets the pace though it never moves. At the picture's bottom-right
-// corner the pace is nominally 6.85 times the start one.
-TEST_P(UnderWindowManager, APointerRestingWhereThePictureAppearsSetsThePace) {
-  const Duration start = MeasureTick();
-  const Point origin = viewer().ClientOrigin();
-  viewer().Keys({"Escape"});
-  ASSERT_TRUE(ExitsWithZero()) << "ESC: still running";
-  server().Xdotool(
-      {"mousemove", std::to_string(origin.x + kSlowestX), std::to_string(origin.y + kSlowestY)});
-  RestartViewer(PointerAtStart::kLeftWhereItIs);
-  ASSERT_EQ(viewer().ClientOrigin(), origin) << "the window appeared elsewhere this time";
-  const Duration slow = MeasureTick(2);
-  EXPECT_GE(slow, 3 * start) << "start tick " << start.count() << " ms";
-  RecordProperty("start_tick_ms", static_cast<int>(start.count()));
-  RecordProperty("resting_pointer_tick_ms", static_cast<int>(slow.count()));
+  EXPECT_EQ(x11().Size(), std::make_pair(kWidth, kHeight));
 }
 
 TEST_P(UnderWindowManager, PictureBoxHasASunkenTwoPixelBorder) {
   XImage* image =
-      XGetImage(server().display(), viewer().window(), 0, 0, kWidth, kHeight, AllPlanes, ZPixmap);
+      XGetImage(server().display(), x11().window(), 0, 0, kWidth, kHeight, AllPlanes, ZPixmap);
   ASSERT_NE(image, nullptr);
   // Sunken: the two top rows and two left columns in one shade, the two right columns in a
   // lighter one; the bottom edge lies below the client area. That frames start right inside, at
@@ -302,7 +239,7 @@ TEST_P(UnderWindowManager, SwitchingAwayAndBackKeepsTheState) {
   OtherWindow other(server().display());
   // A manager may give the new window the focus a while after it maps: let it have it first.
   ActivateWindow(server(), other.window());
-  ActivateWindow(server(), viewer().window());
+  ActivateWindow(server(), x11().window());
   viewer().Keys({"space"});
   ASSERT_TRUE(WaitForLift(1, 4 * tick_ + 1000ms)) << "space gave no lift 1";
   const int stopped = StopAnimation();
@@ -310,9 +247,9 @@ TEST_P(UnderWindowManager, SwitchingAwayAndBackKeepsTheState) {
 
   ActivateWindow(server(), other.window());
   // Past Qt's merging of a focus loss and its return (100 ms) and a few pumps of the viewer.
-  std::this_thread::sleep_for(StillFor(tick_) + 300ms);
-  ActivateWindow(server(), viewer().window());
-  EXPECT_EQ(viewer().ChangeWithin(stopped, StillFor(tick_) + 300ms), std::nullopt)
+  std::this_thread::sleep_for(StillFor() + 300ms);
+  ActivateWindow(server(), x11().window());
+  EXPECT_EQ(viewer().ChangeWithin(stopped, StillFor() + 300ms), std::nullopt)
       << "the viewer started again on its return";
   viewer().Keys({"asterisk"});
   EXPECT_EQ(viewer().WaitForChange(stopped), Moved(stopped, 1)) << "keys after the return";

@@ -180,7 +180,7 @@ std::vector<double> SurfaceCommitTimes(const std::string& log) {
 
 }  // namespace
 
-Compositor::Compositor(Kind kind) : kind_(kind) {
+Compositor::Compositor(Kind kind, int scale) : kind_(kind), scale_(scale) {
   if (geteuid() == 0) sessionUser_.user = kUnprivilegedUser;
   char root[] = "/tmp/quillmont-wayland-XXXXXX";
   if (mkdtemp(root) == nullptr) Throw("mkdtemp");
@@ -268,7 +268,8 @@ void Compositor::StartSway() {
   const std::string config = home_ + "/sway-config";
   {
     std::ofstream out(config);
-    out << "output HEADLESS-1 resolution " << kScreenWidth << "x" << kScreenHeight << "\n"
+    out << "output HEADLESS-1 resolution " << kScreenWidth * scale_ << "x" << kScreenHeight * scale_
+        << " scale " << scale_ << "\n"
         << "xwayland enable\n";
   }
   swaySocket_ = runtime_ + "/sway-ipc.sock";  // sway takes a SWAYSOCK that does not exist yet

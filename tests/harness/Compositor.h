@@ -31,12 +31,15 @@ class Compositor {
   // How a client connects: natively, or as an X11 client through Xwayland (sway only).
   enum class Client { kWayland, kX11 };
 
-  explicit Compositor(Kind kind = Kind::kSway);
+  // `scale`: device pixels per layout pixel on the output (sway only). The layout stays the
+  // screen's size (Limits.h) at any scale.
+  explicit Compositor(Kind kind = Kind::kSway, int scale = 1);
   Compositor(const Compositor&) = delete;
   Compositor& operator=(const Compositor&) = delete;
   ~Compositor();
 
   Kind kind() const { return kind_; }
+  int scale() const { return scale_; }
   ChildProcess& process() { return *compositor_; }
   // Options that run a program as the session's user.
   const ChildOptions& sessionUser() const { return sessionUser_; }
@@ -85,6 +88,7 @@ class Compositor {
   std::vector<std::string> BaseEnvironment() const;
 
   Kind kind_;
+  int scale_;
   ChildOptions sessionUser_;
   std::string root_;     // the session's directory, removed at the end
   std::string runtime_;  // XDG_RUNTIME_DIR

@@ -1,13 +1,18 @@
 #include "tests/harness/FrameCatalog.h"
 
+#include <QImage>
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdlib>
 #include <limits>
+#include <map>
+#include <memory>
+#include <mutex>
 
+#include "app/framestore/FrameDensity.h"
+#include "app/framestore/ImageHolder.h"
 #include "frameformat/FrameDecodeError.h"
-#include "frameformat/FrameDecoder.h"
-#include "frames/EmbeddedFrames.h"
 #include "tests/harness/HarnessFailure.h"
 
 namespace quillmont::harness {
@@ -17,17 +22,23 @@ namespace {
 // The nearest frame is first chosen on a sparse grid, then checked at every pixel.
 constexpr int kCoarseStride = 8;
 
-RgbImage DecodeVisiblePart(FrameDecoder& decoder, int frame) {
-  RgbImage full;
+// The visible part of `frame` as the viewer's frame store holds it at `density`.
+RgbImage HeldVisiblePart(int frame, double density, int width, int height) {
+  QImage held;
   try {
-    full = decoder.Decode(EncodedFrame(frame));
+    held = ImageHolder(frame, DensityFor(density)).picture().image;
   } catch (const FrameDecodeError& error) {
-    throw HarnessFailure("frame " + std::to_string(frame) + " " + error.what());
+    throw HarnessFailure(error.what());
   }
-  RgbImage visible(FrameCatalog::kVisibleWidth, FrameCatalog::kVisibleHeight);
-  const auto rowBytes = static_cast<std::ptrdiff_t>(visible.width) * 3;
-  for (int y = 0; y < visible.height; ++y) {
-    std::copy(full.At(0, y), full.At(0, y) + rowBytes, visible.At(0, y));
+  RgbImage visible(width, height);
+  std::uint8_t* out = visible.At(0, 0);
+  for (int y = 0; y < height; ++y) {
+    const auto* row = reinterpret_cast<const QRgb*>(held.constScanLine(y));
+    for (int x = 0; x < width; ++x) {
+      *out++ = static_cast<std::uint8_t>(qRed(row[x]));
+      *out++ = static_cast<std::uint8_t>(qGreen(row[x]));
+      *out++ = static_cast<std::uint8_t>(qBlue(row[x]));
+    }
   }
   return visible;
 }
@@ -60,15 +71,22 @@ Difference Compare(const RgbImage& a, const RgbImage& b, bool stopAtFirst,
 
 }  // namespace
 
-const FrameCatalog& FrameCatalog::Embedded() {
-  static const FrameCatalog catalog;
-  return catalog;
+const FrameCatalog& FrameCatalog::AtDensity(double density) {
+  static std::mutex mutex;
+  static std::map<double, std::unique_ptr<const FrameCatalog>> catalogs;
+  const std::scoped_lock lock(mutex);
+  std::unique_ptr<const FrameCatalog>& catalog = catalogs[density];
+  if (!catalog) catalog.reset(new FrameCatalog(density));
+  return *catalog;
 }
 
-FrameCatalog::FrameCatalog() {
-  FrameDecoder decoder;
+FrameCatalog::FrameCatalog(double density)
+    : density_(density),
+      visibleWidth_(static_cast<int>(std::lround(kVisibleWidth * density))),
+      visibleHeight_(static_cast<int>(std::lround(kVisibleHeight * density))) {
   for (int frame = 0; frame < kFrameCount; ++frame) {
-    frames_[static_cast<std::size_t>(frame)] = DecodeVisiblePart(decoder, frame);
+    frames_[static_cast<std::size_t>(frame)] =
+        HeldVisiblePart(frame, density, visibleWidth_, visibleHeight_);
   }
   // Identification means something only if no two frames pass for each other.
   for (std::size_t a = 0; a < frames_.size(); ++a) {
@@ -84,11 +102,12 @@ FrameCatalog::FrameCatalog() {
 int FrameCatalog::Nearest(const RgbImage& grab, const std::optional<PixelBox>& ignore) const {
   int best = 0;
   long bestSum = std::numeric_limits<long>::max();
-  const std::size_t rowBytes = static_cast<std::size_t>(kVisibleWidth * 3);
+  const std::size_t rowBytes = static_cast<std::size_t>(visibleWidth_) * 3;
+  const auto rows = static_cast<std::size_t>(visibleHeight_);
   for (int frame = 0; frame < kFrameCount; ++frame) {
     const std::vector<std::uint8_t>& pixels = frames_[static_cast<std::size_t>(frame)].pixels;
     long sum = 0;
-    for (std::size_t y = 0; y < kVisibleHeight; y += kCoarseStride) {
+    for (std::size_t y = 0; y < rows; y += kCoarseStride) {
       for (std::size_t x = 0; x < rowBytes; x += 3 * kCoarseStride) {
         if (ignore && ignore->Contains(static_cast<int>(x / 3), static_cast<int>(y))) continue;
         const std::size_t i = y * rowBytes + x;
@@ -106,7 +125,7 @@ int FrameCatalog::Nearest(const RgbImage& grab, const std::optional<PixelBox>& i
 
 std::optional<int> FrameCatalog::Identify(const RgbImage& grab, std::optional<int> likely,
                                           const std::optional<PixelBox>& ignore) const {
-  if (grab.width != kVisibleWidth || grab.height != kVisibleHeight) return std::nullopt;
+  if (grab.width != visibleWidth_ || grab.height != visibleHeight_) return std::nullopt;
   if (likely && *likely >= 0 && *likely < kFrameCount &&
       Compare(grab, frames_[static_cast<std::size_t>(*likely)], true, ignore).differing == 0) {
     return likely;
@@ -119,13 +138,14 @@ std::optional<int> FrameCatalog::Identify(const RgbImage& grab, std::optional<in
 
 std::string FrameCatalog::Describe(const RgbImage& grab,
                                    const std::optional<PixelBox>& ignore) const {
-  if (grab.width != kVisibleWidth || grab.height != kVisibleHeight) {
-    return "grab is " + std::to_string(grab.width) + " x " + std::to_string(grab.height);
+  if (grab.width != visibleWidth_ || grab.height != visibleHeight_) {
+    return "grab is " + std::to_string(grab.width) + " x " + std::to_string(grab.height) +
+           ", not " + std::to_string(visibleWidth_) + " x " + std::to_string(visibleHeight_);
   }
   const int nearest = Nearest(grab, ignore);
   const Difference d = Compare(grab, frames_[static_cast<std::size_t>(nearest)], false, ignore);
   return "nearest is frame " + std::to_string(nearest) + ", with " + std::to_string(d.differing) +
-         " of " + std::to_string(kVisibleWidth * kVisibleHeight) + " pixels off by more than " +
+         " of " + std::to_string(visibleWidth_ * visibleHeight_) + " pixels off by more than " +
          std::to_string(kChannelTolerance) + " (largest difference " + std::to_string(d.largest) +
          ")";
 }

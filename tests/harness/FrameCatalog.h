@@ -22,21 +22,31 @@ struct PixelBox {
   }
 };
 
-// The 36 frames, decoded from the very bytes the viewer embeds, and the rule that tells which of
-// them a grab of the picture box shows.
+// The 36 frames as the viewer holds them at one density, drawn from the very bytes it embeds by its
+// own frame store, and the rule that tells which of them a grab of the picture box shows.
 class FrameCatalog {
  public:
-  // The part of a frame that shows: columns 0..507 and rows 0..381, at client pixel (2, 2).
+  // The part of a frame that shows, in the window's pixels: columns 0..507 and rows 0..381, at
+  // client pixel (2, 2).
   static constexpr int kVisibleWidth = 508;
   static constexpr int kVisibleHeight = 382;
-  // The viewer draws the decoded pixels unscaled on a 24-bit server, so a grab is expected to be
+  // The viewer draws the held pixels unscaled on a 24-bit server, so a grab is expected to be
   // exact; two levels per channel leave room for a decoder that rounds its colour conversion
   // differently, far below what tells two frames apart.
   static constexpr int kChannelTolerance = 2;
 
-  static const FrameCatalog& Embedded();
+  // The frames as held at 1 device pixel a pixel.
+  static const FrameCatalog& Embedded() { return AtDensity(1); }
+  // As held at `density` device pixels a pixel: the 2x set at 2, the 2x set resampled between 1
+  // and 2.
+  static const FrameCatalog& AtDensity(double density);
 
-  // The frame whose visible part `grab` (kVisibleWidth x kVisibleHeight) is, within the
+  double density() const { return density_; }
+  // The visible part's size in device pixels.
+  int visibleWidth() const { return visibleWidth_; }
+  int visibleHeight() const { return visibleHeight_; }
+
+  // The frame whose visible part `grab` (visibleWidth() x visibleHeight()) is, within the
   // tolerance at every pixel; nullopt when it is none of them (a frame not yet drawn, a torn grab).
   // `likely` (the frame seen last) is tried first: most grabs show the same frame again. Pixels in
   // `ignore` do not count (where a compositor draws the pointer over the picture).
@@ -47,9 +57,12 @@ class FrameCatalog {
                        const std::optional<PixelBox>& ignore = std::nullopt) const;
 
  private:
-  FrameCatalog();
+  explicit FrameCatalog(double density);
   int Nearest(const RgbImage& grab, const std::optional<PixelBox>& ignore) const;
 
+  double density_;
+  int visibleWidth_;
+  int visibleHeight_;
   std::array<RgbImage, kFrameCount> frames_;  // visible parts only
 };
 

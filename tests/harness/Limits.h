@@ -31,6 +31,14 @@ inline constexpr char kCaption[] =
 // together lands in one tick.
 inline constexpr double kSlowPace = 6'000'000;
 
+// The picture's bottom-right visible pixel, in the window's pixels: DelayCount about 6.85 million,
+// the slowest pace inside the window (about 0.7 s a tick), against 1 million at the start.
+inline constexpr Point kSlowestPace{509, 383};
+
+// A DelayCount of about 0.2 s a tick, twice the start value: where grabs are quick, input sent
+// right after a frame appears lands in that frame's own tick with a wide margin.
+inline constexpr double kRunPace = 2'000'000;
+
 // Every ending acts in the next event pump, at most one tick (0.1 s at the start pace) away; the
 // rest leaves room for a busy machine.
 inline constexpr std::chrono::milliseconds kEndsWithin{1000};

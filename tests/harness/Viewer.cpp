@@ -24,6 +24,11 @@ using Clock = std::chrono::steady_clock;
 constexpr auto kStartTimeout = 20s;
 // Grabbing every few milliseconds sees each frame of the paces the tests use (0.1 s and slower).
 constexpr auto kGrabInterval = 4ms;
+// A running animation changes the picture once per tick, so two ticks without a change mean it
+// stands; the slack covers a tick stretched by a busy moment after it was timed.
+constexpr int kStillTicks = 2;
+constexpr Duration kStillSlack{200};
+constexpr Duration kShortestStill{400};
 
 std::optional<std::string> Name(Display* display, Window window) {
   char* name = nullptr;
@@ -78,17 +83,19 @@ class ChannelOf {
 
 }  // namespace
 
-Viewer::Viewer(XServer& server, Focus focus) : Viewer(server, ViewerProgram(), focus, {}) {}
+Viewer::Viewer(XServer& server, Focus focus) : Viewer(server, ViewerProgram(), focus, {}, 1) {}
 
-Viewer::Viewer(XServer& server, const std::vector<std::string>& variables)
-    : Viewer(server, ViewerProgram(), Focus::kExpected, variables) {}
+Viewer::Viewer(XServer& server, const std::vector<std::string>& variables, double density)
+    : Viewer(server, ViewerProgram(), Focus::kExpected, variables, density) {}
 
 Viewer::Viewer(XServer& server, const std::string& program)
-    : Viewer(server, program, Focus::kExpected, {}) {}
+    : Viewer(server, program, Focus::kExpected, {}, 1) {}
 
 Viewer::Viewer(XServer& server, const std::string& program, Focus focus,
-               const std::vector<std::string>& variables)
-    : ViewerOnScreen({kGrabInterval, kChangeTimeout, kStillTimeout}),
+               const std::vector<std::string>& variables, double density)
+    : ViewerOnScreen(
+          {kGrabInterval, kChangeTimeout, kStillTimeout, kStillTicks, kStillSlack, kShortestStill},
+          density),
       server_(server),
       process_(std::vector<std::string>{program},
                WithVariables(server.ClientEnvironment(), variables)) {
@@ -109,9 +116,8 @@ Viewer::Viewer(XServer& server, const std::string& program, Focus focus,
                            ") before showing a frame: " + process_.Stderr());
     }
     if (Clock::now() >= deadline) {
-      throw HarnessFailure(
-          "the viewer's window shows no frame: " +
-          (grabError.empty() ? FrameCatalog::Embedded().Describe(Grab()) : grabError));
+      throw HarnessFailure("the viewer's window shows no frame: " +
+                           (grabError.empty() ? catalog().Describe(Grab()) : grabError));
     }
     PauseBetweenGrabs();
   }
@@ -166,8 +172,9 @@ void Viewer::WaitForFocus() {
 RgbImage Viewer::Grab() {
   Display* display = server_.display();
   XErrorTrap trap(display);
-  XImage* image = XGetImage(display, window_, kFrameLeft, kFrameTop, FrameCatalog::kVisibleWidth,
-                            FrameCatalog::kVisibleHeight, AllPlanes, ZPixmap);
+  const PixelBox area = VisibleArea();
+  XImage* image = XGetImage(display, window_, area.x, area.y, static_cast<unsigned>(area.width),
+                            static_cast<unsigned>(area.height), AllPlanes, ZPixmap);
   const int error = trap.Error();
   if (image == nullptr || error != 0) {
     if (image != nullptr) XDestroyImage(image);
@@ -211,8 +218,9 @@ void Viewer::Keys(const std::vector<std::string>& keysyms) {
 }
 
 void Viewer::MovePointer(int x, int y) {
-  server_.Xdotool(
-      {"mousemove", "--window", std::to_string(window_), std::to_string(x), std::to_string(y)});
+  server_.Xdotool({"mousemove", "--window", std::to_string(window_),
+                   std::to_string(std::lround(x * density())),
+                   std::to_string(std::lround(y * density()))});
 }
 
 Point Viewer::ClientOrigin() {
@@ -236,6 +244,8 @@ void Viewer::DoubleClick() {
   server_.Xdotool({"click", "--repeat", "2", "--delay", "80", "1"});
   NoteClick();
 }
+
+std::string Viewer::Caption() { return Utf8Property(server_.display(), window_, "_NET_WM_NAME"); }
 
 std::pair<int, int> Viewer::Size() {
   XWindowAttributes attributes;

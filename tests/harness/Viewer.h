@@ -17,6 +17,7 @@ namespace quillmont::harness {
 
 // The real viewer executable on a test's X server: started with posix_spawn, found by its caption,
 // watched through grabs of its client area and driven with real X input (xdotool, through XTEST).
+// Under a scale of Qt's own the window has device pixels: grabs and pointer positions are scaled.
 class Viewer : public ViewerOnScreen {
  public:
   // Whether the window must have the input focus once it shows: wherever a window manager gives
@@ -27,12 +28,13 @@ class Viewer : public ViewerOnScreen {
   explicit Viewer(XServer& server, Focus focus = Focus::kExpected);
   // The same with another build of it, such as one with sanitizers.
   Viewer(XServer& server, const std::string& program);
-  // The viewer with `variables` ("NAME=value") added to its environment.
-  Viewer(XServer& server, const std::vector<std::string>& variables);
+  // The viewer with `variables` ("NAME=value") added to its environment, its window expected at
+  // `density` device pixels a pixel.
+  Viewer(XServer& server, const std::vector<std::string>& variables, double density = 1);
   ~Viewer() override;
 
   Window window() const { return window_; }
-  ChildProcess& process() { return process_; }
+  ChildProcess& process() override { return process_; }
   // The viewer's resident memory now; throws once it has ended.
   long ResidentKiB();
   XServer& server() { return server_; }
@@ -41,24 +43,26 @@ class Viewer : public ViewerOnScreen {
 
   // --- input ---
   // One xdotool call with no delay between the keys: they arrive together, within one tick.
-  void Keys(const std::vector<std::string>& keysyms);
+  void Keys(const std::vector<std::string>& keysyms) override;
   void MovePointer(int x, int y) override;
   Point ClientOrigin() override;
-  void Click();
-  void DoubleClick();
+  void Click() override;
+  void DoubleClick() override;
   // WM_DELETE_WINDOW, as a window manager's close sends it.
-  void RequestClose();
+  void RequestClose() override;
+
+  // _NET_WM_NAME.
+  std::string Caption() override;
   // The window's size now, as the X server has it.
   std::pair<int, int> Size();
-
-  std::optional<int> WaitForExit(Duration timeout) { return process_.WaitFor(timeout); }
+  std::pair<int, int> DeviceSize() override { return Size(); }
 
   static constexpr Duration kChangeTimeout{3000};
   static constexpr Duration kStillTimeout{5000};
 
  private:
   Viewer(XServer& server, const std::string& program, Focus focus,
-         const std::vector<std::string>& variables);
+         const std::vector<std::string>& variables, double density);
   void FindWindow();
   void WaitForFocus();
 

@@ -30,10 +30,27 @@ constexpr int kLastInnerColumn = 507;
 
 }  // namespace
 
-ViewerOnScreen::ViewerOnScreen(Timing timing) : timing_(timing) {
-  // Decoding the frames takes a while; done before the viewer starts, it cannot make the first
-  // grabs late.
-  FrameCatalog::Embedded();
+// Decoding the frames takes a while; done before the viewer starts, it cannot make the first
+// grabs late.
+ViewerOnScreen::ViewerOnScreen(Timing timing, double density)
+    : timing_(timing), catalog_(&FrameCatalog::AtDensity(density)) {}
+
+PixelBox ViewerOnScreen::VisibleArea() const {
+  const double d = density();
+  return {static_cast<int>(std::lround(kFrameLeft * d)),
+          static_cast<int>(std::lround(kFrameTop * d)), catalog_->visibleWidth(),
+          catalog_->visibleHeight()};
+}
+
+Point ViewerOnScreen::OnScreen(int x, int y) {
+  const Point origin = ClientOrigin();
+  const double scale = ScreenPixelsPerPixel();
+  return {origin.x + static_cast<int>(std::lround(x * scale)),
+          origin.y + static_cast<int>(std::lround(y * scale))};
+}
+
+Duration ViewerOnScreen::StillFor(Duration tick) const {
+  return std::max(timing_.shortestStill, timing_.stillTicks * tick + timing_.stillSlack);
 }
 
 void ViewerOnScreen::PauseBetweenGrabs() const {
@@ -46,8 +63,7 @@ void ViewerOnScreen::WaitForClickSpacing() const {
 }
 
 std::optional<int> ViewerOnScreen::FrameOnScreen() {
-  const std::optional<int> frame =
-      FrameCatalog::Embedded().Identify(Grab(), lastSeen_, PointerInGrab());
+  const std::optional<int> frame = catalog().Identify(Grab(), lastSeen_, PointerInGrab());
   if (frame) lastSeen_ = frame;
   return frame;
 }
@@ -56,14 +72,13 @@ int ViewerOnScreen::Frame() {
   const auto deadline = Clock::now() + kIdentifyTimeout;
   for (;;) {
     const RgbImage grab = Grab();
-    if (const std::optional<int> frame =
-            FrameCatalog::Embedded().Identify(grab, lastSeen_, PointerInGrab())) {
+    if (const std::optional<int> frame = catalog().Identify(grab, lastSeen_, PointerInGrab())) {
       lastSeen_ = frame;
       return *frame;
     }
     if (Clock::now() >= deadline) {
       throw HarnessFailure("the window shows none of the 36 frames at (2, 2): " +
-                           FrameCatalog::Embedded().Describe(grab, PointerInGrab()));
+                           catalog().Describe(grab, PointerInGrab()));
     }
     PauseBetweenGrabs();
   }
@@ -73,19 +88,15 @@ int ViewerOnScreen::WaitForChange(int from, Duration timeout) {
   const auto deadline = Clock::now() + timeout;
   for (;;) {
     const RgbImage grab = Grab();
-    const std::optional<int> frame =
-        FrameCatalog::Embedded().Identify(grab, lastSeen_, PointerInGrab());
+    const std::optional<int> frame = catalog().Identify(grab, lastSeen_, PointerInGrab());
     if (frame) lastSeen_ = frame;
-    if (frame && *frame != from) {
-      changeSeenAt_ = Clock::now();
-      return *frame;
-    }
+    if (frame && *frame != from) return *frame;
     if (Clock::now() >= deadline) {
       throw HarnessFailure("frame " + std::to_string(from) + " did not change within " +
                            std::to_string(timeout.count()) + " ms" +
                            (frame ? std::string()
                                   : "; the window shows none of the frames: " +
-                                        FrameCatalog::Embedded().Describe(grab, PointerInGrab())));
+                                        catalog().Describe(grab, PointerInGrab())));
     }
     PauseBetweenGrabs();
   }

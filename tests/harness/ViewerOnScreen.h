@@ -3,8 +3,10 @@
 #include <chrono>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "tests/harness/ChildProcess.h"
 #include "tests/harness/FrameCatalog.h"
 #include "tests/harness/HarnessFailure.h"
 #include "tests/harness/Limits.h"
@@ -13,21 +15,46 @@ namespace quillmont::harness {
 
 using Duration = std::chrono::milliseconds;
 
-// What a test sees of the real viewer on any display: the frame its picture shows, found in grabs
-// of the picture, and the pointer positions that set a pace. Each display grabs and moves the
-// pointer its own way; waiting for frames is the same everywhere.
+// The real viewer on any display, as a test drives and sees it: the frame its picture shows, found
+// in grabs of the picture, its input, its window and how it ended. Each display grabs, sends input
+// and reads the window its own way; waiting for frames is the same everywhere.
 class ViewerOnScreen {
  public:
   ViewerOnScreen(const ViewerOnScreen&) = delete;
   ViewerOnScreen& operator=(const ViewerOnScreen&) = delete;
   virtual ~ViewerOnScreen() = default;
 
-  // The visible frame area: kVisibleWidth x kVisibleHeight pixels from client pixel (2, 2).
+  // The visible frame area, at the window's density: the catalog's visible size from client
+  // pixel (2, 2), in device pixels.
   virtual RgbImage Grab() = 0;
-  // The pointer to client pixel (x, y).
+  // The pointer to client pixel (x, y), in the window's own (logical) pixels.
   virtual void MovePointer(int x, int y) = 0;
-  // Where the window's client pixel (0, 0) is on the screen.
+  // Where the window's client pixel (0, 0) is on the screen, in the screen's pixels.
   virtual Point ClientOrigin() = 0;
+  // Where client pixel (x, y) is on the screen.
+  Point OnScreen(int x, int y);
+
+  // --- input, as the display delivers it ---
+  // Keys by keysym name, sent together: they arrive within one tick.
+  virtual void Keys(const std::vector<std::string>& keysyms) = 0;
+  virtual void Click() = 0;
+  virtual void DoubleClick() = 0;
+  // The display's own request to close the window (WM_DELETE_WINDOW, xdg_toplevel.close).
+  virtual void RequestClose() = 0;
+
+  // --- the window and the process ---
+  // The caption as the display has it.
+  virtual std::string Caption() = 0;
+  // The client area's size in device pixels.
+  virtual std::pair<int, int> DeviceSize() = 0;
+  virtual ChildProcess& process() = 0;
+  std::optional<int> WaitForExit(Duration timeout) { return process().WaitFor(timeout); }
+
+  // Device pixels per pixel of the window: the density the frames are drawn at.
+  double density() const { return catalog_->density(); }
+  // Long enough without a change to be sure the animation stands still at `tick`: a few ticks,
+  // and a few reads of the screen.
+  Duration StillFor(Duration tick) const;
 
   // The first frame seen once the window showed one.
   int firstFrame() const { return firstFrame_; }
@@ -38,11 +65,10 @@ class ViewerOnScreen {
   // The first frame other than `from` to appear.
   int WaitForChange(int from) { return WaitForChange(from, timing_.change); }
   int WaitForChange(int from, Duration timeout);
-  // Whether input sent since the last change WaitForChange saw went within half a tick of it: in
-  // time for the tick of the frame it follows, on a driver that was scheduled when it had to be.
-  bool SentSoonAfterTheChange(Duration tick) const {
-    return std::chrono::steady_clock::now() - changeSeenAt_ < tick / 2;
-  }
+  // Whether the picture still shows `frame`. Input sent before this read reached the viewer while
+  // `frame` was on screen, in time for that frame's tick, however late the driver noticed the
+  // frame: a check on what the viewer shows, not on when the driver was scheduled.
+  bool StillShows(int frame) { return FrameOnScreen() == frame; }
   // The next `count` frames to appear after `from`, in order.
   std::vector<int> NextFrames(int from, int count);
   // The first frame other than `frame` to appear within `still`, or nullopt if none does.
@@ -61,17 +87,31 @@ class ViewerOnScreen {
   // In mouse mode 0: puts the pointer where its position gives about this DelayCount.
   void SetPace(double delayCount);
 
+  // The viewer's tick as the display server itself recorded it over `over` (the median gap
+  // between the pictures it received), where it keeps such a record; nullopt elsewhere.
+  virtual std::optional<Duration> RecordedTick(Duration /*over*/) { return std::nullopt; }
+
  protected:
   struct Timing {
     Duration grabInterval;  // between grabs; none where a grab itself takes long
     Duration change;        // the default patience for a change
     Duration still;         // and for a picture that stands still
+    // A stand-still check lasts stillTicks ticks and stillSlack more, and at least shortestStill.
+    int stillTicks;
+    Duration stillSlack;
+    Duration shortestStill;
   };
-  static constexpr int kFrameLeft = 2;  // the picture box's sunken border
+  static constexpr int kFrameLeft = 2;  // the picture box's sunken border, in the window's pixels
   static constexpr int kFrameTop = 2;
 
-  // Decodes the frames, before the subclass starts the viewer.
-  explicit ViewerOnScreen(Timing timing);
+  // Decodes the frames at `density`, before the subclass starts the viewer.
+  ViewerOnScreen(Timing timing, double density);
+  const FrameCatalog& catalog() const { return *catalog_; }
+  // Where the visible frame area lies in the client area, in device pixels.
+  PixelBox VisibleArea() const;
+  // Screen pixels per pixel of the window: the density where the screen's pixels are the device's
+  // (X11), 1 where the layout is in the window's own (a compositor's).
+  virtual double ScreenPixelsPerPixel() const { return density(); }
   // Where the display draws its pointer into the grabs, if it does: those pixels are not the frame.
   virtual std::optional<PixelBox> PointerInGrab() const { return std::nullopt; }
   void PauseBetweenGrabs() const;
@@ -86,8 +126,8 @@ class ViewerOnScreen {
 
  private:
   Timing timing_;
+  const FrameCatalog* catalog_;
   std::optional<int> lastSeen_;
-  std::chrono::steady_clock::time_point changeSeenAt_{};
   int firstFrame_ = -1;
   std::chrono::steady_clock::time_point lastClick_{};
 };

@@ -1,6 +1,7 @@
 #include "tests/harness/WaylandViewer.h"
 #include "tests/harness/Programs.h"
 
+#include <algorithm>
 #include <cmath>
 #include <thread>
 
@@ -17,12 +18,19 @@ constexpr auto kStartTimeout = 30s;
 // The pointer's image (24 pixels, the usual size) around its hot spot, with room to spare.
 constexpr int kPointerReach = 40;
 constexpr int kPointerHotSpotSlack = 8;
+// A screenshot takes about a tick at the start pace: a stand-still check takes a few ticks and a
+// few screenshots.
+constexpr int kStillTicks = 3;
+constexpr Duration kStillSlack{300};
+constexpr Duration kShortestStill{700};
 
 }  // namespace
 
 WaylandViewer::WaylandViewer(Compositor& compositor, Compositor::Client client,
                              const std::vector<std::string>& variables)
-    : ViewerOnScreen({Duration::zero(), kChangeTimeout, kStillTimeout}),
+    : ViewerOnScreen({Duration::zero(), kChangeTimeout, kStillTimeout, kStillTicks, kStillSlack,
+                      kShortestStill},
+                     compositor.scale()),
       compositor_(compositor),
       process_(std::vector<std::string>{compositor.Install(ViewerProgram())},
                WithVariables(compositor.Environment(client), variables), compositor.sessionUser()) {
@@ -41,9 +49,8 @@ WaylandViewer::WaylandViewer(Compositor& compositor, Compositor::Client client,
     }
     if (Clock::now() >= deadline) {
       throw HarnessFailure("the viewer's window shows no frame" +
-                           (contentX_ >= 0
-                                ? ": " + FrameCatalog::Embedded().Describe(Grab(), pointer_)
-                                : std::string(" (not in sway's tree)")));
+                           (contentX_ >= 0 ? ": " + catalog().Describe(Grab(), pointer_)
+                                           : std::string(" (not in sway's tree)")));
     }
     std::this_thread::sleep_for(20ms);
   }
@@ -61,8 +68,11 @@ void WaylandViewer::FindWindow() {
 }
 
 void WaylandViewer::NotePointerAt(int x, int y) {
-  pointer_ = PixelBox{x - kFrameLeft - kPointerHotSpotSlack, y - kFrameTop - kPointerHotSpotSlack,
-                      kPointerReach, kPointerReach};
+  // In the grab's device pixels: the pointer's image grows with the output's scale.
+  const double d = density();
+  pointer_ = PixelBox{static_cast<int>((x - kFrameLeft - kPointerHotSpotSlack) * d),
+                      static_cast<int>((y - kFrameTop - kPointerHotSpotSlack) * d),
+                      static_cast<int>(kPointerReach * d), static_cast<int>(kPointerReach * d)};
 }
 
 nlohmann::json WaylandViewer::Node() const {
@@ -72,8 +82,29 @@ nlohmann::json WaylandViewer::Node() const {
 }
 
 RgbImage WaylandViewer::Grab() {
+  // The region in the layout's pixels; the screenshot comes at the output's scale.
   return compositor_.Screenshot(contentX_ + kFrameLeft, contentY_ + kFrameTop,
                                 FrameCatalog::kVisibleWidth, FrameCatalog::kVisibleHeight);
+}
+
+std::optional<Duration> WaylandViewer::RecordedTick(Duration over) {
+  const std::vector<double> commits = compositor_.CommitTimesOver(over);
+  if (commits.size() < 3) {
+    throw HarnessFailure("the viewer's window changed " + std::to_string(commits.size()) +
+                         " times in " + std::to_string(over.count()) + " ms");
+  }
+  std::vector<double> gaps;
+  for (std::size_t i = 1; i < commits.size(); ++i) gaps.push_back(commits[i] - commits[i - 1]);
+  const auto middle = gaps.begin() + static_cast<std::ptrdiff_t>(gaps.size() / 2);
+  std::nth_element(gaps.begin(), middle, gaps.end());
+  return Duration(std::lround(*middle));
+}
+
+std::pair<int, int> WaylandViewer::DeviceSize() {
+  const nlohmann::json rect = Node()["window_rect"];
+  const double d = density();
+  return {static_cast<int>(std::lround(rect.value("width", 0) * d)),
+          static_cast<int>(std::lround(rect.value("height", 0) * d))};
 }
 
 void WaylandViewer::MovePointer(int x, int y) {

@@ -23,28 +23,36 @@ class WaylandViewer : public ViewerOnScreen {
   WaylandViewer(Compositor& compositor, Compositor::Client client,
                 const std::vector<std::string>& variables = {});
 
-  ChildProcess& process() { return process_; }
+  ChildProcess& process() override { return process_; }
+  Compositor& compositor() { return compositor_; }
   // The window's node in sway's tree, as it is now.
   nlohmann::json Node() const;
 
   RgbImage Grab() override;
 
   // --- input ---
-  void Keys(const std::vector<std::string>& keysyms) { compositor_.Keys(keysyms); }
+  void Keys(const std::vector<std::string>& keysyms) override { compositor_.Keys(keysyms); }
   // The pointer to client pixel (x, y): sway warps it there, so arriving gives no move of its own.
   void MovePointer(int x, int y) override;
+  // In the output's layout, whose pixels are the window's at any output scale.
   Point ClientOrigin() override { return {contentX_, contentY_}; }
-  void Click();
-  void DoubleClick();
+  void Click() override;
+  void DoubleClick() override;
   // The compositor's close request (xdg_toplevel.close, or WM_DELETE_WINDOW under Xwayland).
-  void RequestClose();
+  void RequestClose() override;
 
-  std::optional<int> WaitForExit(Duration timeout) { return process_.WaitFor(timeout); }
+  // The median gap between the window's commits, as the compositor received them.
+  std::optional<Duration> RecordedTick(Duration over) override;
+
+  // The title sway shows.
+  std::string Caption() override { return Node().value("name", ""); }
+  std::pair<int, int> DeviceSize() override;
 
   static constexpr Duration kChangeTimeout{4000};
   static constexpr Duration kStillTimeout{8000};
 
  private:
+  double ScreenPixelsPerPixel() const override { return 1; }
   std::optional<PixelBox> PointerInGrab() const override { return pointer_; }
   void FindWindow();
   // The pointer is at client pixel (x, y): its image covers that part of the grabs.

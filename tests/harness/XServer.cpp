@@ -195,20 +195,20 @@ const char* NameOf(WindowManager windowManager) {
   return "?";
 }
 
-XServer::XServer(WindowManager windowManager, Preference preference, Access access)
-    : kind_(windowManager) {
+XServer::XServer(WindowManager windowManager, Preference preference, Access access, int screenScale)
+    : kind_(windowManager), screenScale_(screenScale) {
   std::array<char, kCookieBytes> cookie{};
   std::string authorityFile;
-  std::vector<std::string> argv = {
-      QUILLMONT_HARNESS_XVFB,
-      "-displayfd",
-      "",
-      "-screen",
-      "0",
-      (std::to_string(kScreenWidth) + "x" + std::to_string(kScreenHeight) + "x24"),
-      "-noreset",
-      "-nolisten",
-      "tcp"};
+  std::vector<std::string> argv = {QUILLMONT_HARNESS_XVFB,
+                                   "-displayfd",
+                                   "",
+                                   "-screen",
+                                   "0",
+                                   (std::to_string(kScreenWidth * screenScale) + "x" +
+                                    std::to_string(kScreenHeight * screenScale) + "x24"),
+                                   "-noreset",
+                                   "-nolisten",
+                                   "tcp"};
   if (access == Access::kCookieHolders) {
     std::random_device random;
     for (char& byte : cookie) byte = static_cast<char>(random());
@@ -349,7 +349,19 @@ std::string XServer::WindowManagerEnding() {
 }
 
 void XServer::ParkPointer() const {
-  Xdotool({"mousemove", std::to_string(kParkedPointerX), std::to_string(kParkedPointerY)});
+  // The far corner of a larger screen, the same corner.
+  Xdotool({"mousemove", std::to_string(kParkedPointerX + kScreenWidth * (screenScale_ - 1)),
+           std::to_string(kParkedPointerY + kScreenHeight * (screenScale_ - 1))});
+}
+
+void XServer::SetXftDpi(int dpi) const {
+  // The root's RESOURCE_MANAGER property, as xrdb leaves it; Xvfb keeps it since it never resets.
+  const std::string resources = "Xft.dpi:\t" + std::to_string(dpi) + "\n";
+  Display* display = display_.get();
+  XChangeProperty(display, root(), XA_RESOURCE_MANAGER, XA_STRING, 8, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(resources.data()),
+                  static_cast<int>(resources.size()));
+  XSync(display, False);
 }
 
 void XServer::Xdotool(const std::vector<std::string>& args) const {

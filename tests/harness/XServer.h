@@ -35,8 +35,9 @@ class XServer {
   // test's own connection does; a program started with ClientEnvironment does not).
   enum class Access { kAnyLocalClient, kCookieHolders };
 
+  // `screenScale` multiplies the screen's size (Limits.h), for windows shown at a scale above 1.
   explicit XServer(WindowManager windowManager, Preference preference = Preference::kDefaults,
-                   Access access = Access::kAnyLocalClient);
+                   Access access = Access::kAnyLocalClient, int screenScale = 1);
   XServer(const XServer&) = delete;
   XServer& operator=(const XServer&) = delete;
 
@@ -59,6 +60,9 @@ class XServer {
 
   // Puts the pointer where it waits off the viewer's window (Limits.h), so no move reaches it.
   void ParkPointer() const;
+  // Tells X clients the screen's resolution, as a desktop's settings do (the Xft.dpi resource):
+  // Qt takes 192 for a scale of 2.
+  void SetXftDpi(int dpi) const;
   // Runs `xdotool args...` on this server and waits for it.
   void Xdotool(const std::vector<std::string>& args) const;
 
@@ -72,6 +76,7 @@ class XServer {
   void WaitForWindowManager();
 
   WindowManager kind_;
+  int screenScale_;
   // Declared in start order, so they end in reverse, also when a constructor step throws: the
   // window manager, its bus, then the test's connection, then the server, and last the home.
   ScratchDirectory home_;

@@ -1,4 +1,4 @@
-// Every way the viewer ends under the compositor, and the compositor dying under it.
+// The compositor dying under the viewer. (The ways the user ends it are the shared suite's.)
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -10,8 +10,9 @@
 #include <tuple>
 #include <vector>
 
+#include "tests/harness/Compositor.h"
 #include "tests/harness/Limits.h"
-#include "tests/harness/WaylandTest.h"
+#include "tests/harness/WaylandViewer.h"
 
 namespace quillmont::harness {
 namespace {
@@ -20,60 +21,11 @@ using namespace std::chrono_literals;
 using Client = Compositor::Client;
 using Clock = std::chrono::steady_clock;
 
-// The shared limit, and half a second more for the request's way through the compositor and
+// The shared limit, and half a second more for the loss's way through the compositor and
 // Xwayland.
 constexpr Duration kEndsWithinHere = kEndsWithin + 500ms;
 // What the compositor started for the session ends on its own once the compositor is gone.
 constexpr Duration kSessionEndsWithin = 3000ms;
-
-enum class Ending { kEscape, kDoubleClick, kCloseRequest, kSigterm };
-
-struct EndingCase {
-  const char* name;
-  Ending ending;
-};
-
-const EndingCase kEndingCases[] = {
-    {"Escape", Ending::kEscape},
-    {"DoubleClick", Ending::kDoubleClick},
-    {"CloseRequest", Ending::kCloseRequest},  // the close control a compositor may insist on
-    {"Sigterm", Ending::kSigterm},
-};
-
-using Endings = WaylandTestWithParam<EndingCase>;
-
-TEST_P(Endings, EndTheProgramAtOnce) {
-  StartViewer(client());
-  viewer().WaitForChange(viewer().Frame());  // running
-  switch (param().ending) {
-    case Ending::kEscape:
-      viewer().Keys({"Escape"});
-      break;
-    case Ending::kDoubleClick:
-      viewer().MovePointer(256, 192);
-      viewer().DoubleClick();
-      break;
-    case Ending::kCloseRequest:
-      viewer().RequestClose();
-      break;
-    case Ending::kSigterm:
-      viewer().process().Signal(SIGTERM);
-      break;
-  }
-  const std::optional<int> status = viewer().WaitForExit(kEndsWithinHere);
-  ASSERT_TRUE(status.has_value()) << "still running " << kEndsWithinHere.count() << " ms later";
-  if (param().ending == Ending::kSigterm) {
-    EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == SIGTERM)
-        << DescribeWaitStatus(*status);
-  } else {
-    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << DescribeWaitStatus(*status);
-  }
-}
-
-INSTANTIATE_TEST_SUITE_P(, Endings,
-                         ::testing::Combine(::testing::ValuesIn(kClients),
-                                            ::testing::ValuesIn(kEndingCases)),
-                         CaseName<EndingCase>);
 
 struct LossCase {
   const char* name;
@@ -84,6 +36,11 @@ const LossCase kLossCases[] = {
     {"CompositorKilled", SIGKILL},      // gone at once, connections cut
     {"CompositorTerminated", SIGTERM},  // its own orderly shutdown
 };
+
+std::string LossName(const ::testing::TestParamInfo<std::tuple<Client, LossCase>>& info) {
+  const char* client = std::get<0>(info.param) == Client::kWayland ? "Wayland_" : "Xwayland_";
+  return client + std::string(std::get<1>(info.param).name);
+}
 
 class CompositorLoss : public ::testing::TestWithParam<std::tuple<Client, LossCase>> {};
 
@@ -121,9 +78,9 @@ TEST_P(CompositorLoss, EndsTheViewerWithStatusOneAndOneLineLeavingNothingRunning
 }
 
 INSTANTIATE_TEST_SUITE_P(, CompositorLoss,
-                         ::testing::Combine(::testing::ValuesIn(kClients),
+                         ::testing::Combine(::testing::Values(Client::kWayland, Client::kX11),
                                             ::testing::ValuesIn(kLossCases)),
-                         CaseName<LossCase>);
+                         LossName);
 
 }  // namespace
 }  // namespace quillmont::harness

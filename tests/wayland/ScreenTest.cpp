@@ -1,5 +1,5 @@
-// What reaches the screen: the start without a click, every frame of a run in order, each tick's
-// picture handed to the compositor on its own, and at the fastest pace.
+// What reaches a compositor's screen: every frame of a run in order, each tick's picture handed to
+// the compositor on its own, and at the fastest pace.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,37 +8,25 @@
 #include <thread>
 #include <vector>
 
+#include "tests/harness/DesktopTest.h"
 #include "tests/harness/FrameIndex.h"
-#include "tests/harness/WaylandTest.h"
+#include "tests/harness/WaylandViewer.h"
 
 namespace quillmont::harness {
 namespace {
 
 using namespace std::chrono_literals;
-using Client = Compositor::Client;
 
 // At 60 Hz an output frame lasts 16.7 ms: two commits closer than that share one, and the first
 // of them never shows.
 constexpr double kOutputFrameMs = 16.7;
 
-using Screen = WaylandTestOnEachClient;
-
-TEST_P(Screen, StartsWithoutAClickRunningForwardAtLiftZero) {
-  StartViewer(GetParam());
-  int frame = viewer().firstFrame();
-  EXPECT_EQ(LiftOf(frame), 0) << "first frame seen: " << frame;
-  // A screenshot takes about as long as a tick at the start pace, longer on a busy machine, so
-  // frames may be passed over; forward is any step short of half a turn.
-  for (int i = 0; i < 5; ++i) {
-    const int next = viewer().WaitForChange(frame);
-    const int step = (PositionOf(next) - PositionOf(frame) + kCamPositions) % kCamPositions;
-    EXPECT_TRUE(LiftOf(next) == 0 && step >= 1 && step <= 5) << frame << " then " << next;
-    frame = next;
-  }
-}
+class Screen : public DesktopTest {
+ protected:
+  Compositor& compositor() { return viewerAs<WaylandViewer>().compositor(); }
+};
 
 TEST_P(Screen, EveryFrameOfARunReachesTheScreenInOrder) {
-  StartViewer(GetParam());
   viewer().SetPace(kSlowPace);
   MeasureTick(2);  // the new pace holds from the second tick on
   int frame = viewer().Frame();
@@ -54,7 +42,6 @@ TEST_P(Screen, EveryFrameOfARunReachesTheScreenInOrder) {
 // Counted where the compositor receives them: at the start pace each tick's picture arrives on its
 // own, about a tick after the one before, never bunched with the next one.
 TEST_P(Screen, EachTicksPictureReachesTheCompositorOnItsOwn) {
-  StartViewer(GetParam());
   viewer().WaitForChange(viewer().Frame());
   const std::vector<double> commits = compositor().CommitTimesOver(2500ms);
   ASSERT_GE(commits.size(), 10u) << "the viewer's window hardly changed";
@@ -75,16 +62,16 @@ TEST_P(Screen, EachTicksPictureReachesTheCompositorOnItsOwn) {
 // pumping allow. Natively every picture reaches the compositor; Xwayland passes on at most one per
 // output frame.
 TEST_P(Screen, TheFastestPaceHandsPicturesOverFarFasterThanTheStartPace) {
-  StartViewer(GetParam());
   viewer().MovePointer(2, 2);  // its arrival alone sets the pace
   std::this_thread::sleep_for(300ms);
   const std::size_t commits = compositor().CommitTimesOver(1000ms).size();
   // The start pace gives 10 a second.
-  EXPECT_GE(commits, GetParam() == Client::kWayland ? 200u : 30u);
+  EXPECT_GE(commits, GetParam().server == DisplayServer::kSway ? 200u : 30u);
   RecordProperty("commits_in_1s", static_cast<int>(commits));
 }
 
-INSTANTIATE_TEST_SUITE_P(, Screen, ::testing::ValuesIn(kClients), ClientParamName);
+INSTANTIATE_TEST_SUITE_P(, Screen, ::testing::ValuesIn(RowsNamed(kDesktops, {"sway", "xwayland"})),
+                         RowName);
 
 }  // namespace
 }  // namespace quillmont::harness
