@@ -71,7 +71,7 @@ class SwayDisplay final : public Display {
   void Keys(const std::vector<std::string>& keysyms) override { sway_.Keys(keysyms); }
 
  private:
-  Compositor sway_{Compositor::Kind::kSway};
+  Sway sway_;
   std::optional<WaylandViewer> viewer_;
 };
 

@@ -30,18 +30,8 @@ using Clock = std::chrono::steady_clock;
 
 constexpr uid_t kUnprivilegedUser = 65534;  // nobody: sway refuses to run as root
 constexpr auto kStartTimeout = 20s;
-constexpr auto kToolTimeout = 10s;
 constexpr auto kPoll = 10ms;
-constexpr char kWestonSocket[] = "wayland-quillmont";
 
-// swaymsg's answer; text that is not JSON is the compositor's failure, not the test's.
-nlohmann::json ParseJson(const std::string& text) {
-  try {
-    return nlohmann::json::parse(text);
-  } catch (const nlohmann::json::parse_error& error) {
-    throw HarnessFailure("swaymsg gave no JSON (" + std::string(error.what()) + "): " + text);
-  }
-}
 // Variables of the test's own session that must not reach this one.
 constexpr std::string_view kForeignVariables[] = {"XDG_RUNTIME_DIR=",
                                                   "HOME=",
@@ -111,43 +101,6 @@ std::vector<pid_t> SessionProcesses(const std::string& runtime) {
   return found;
 }
 
-// The display number sway reserved for Xwayland: its lock file holds sway's pid.
-std::string ReservedXDisplay(pid_t compositor) {
-  DIR* tmp = opendir("/tmp");
-  if (tmp == nullptr) return {};
-  std::string display;
-  while (const dirent* entry = readdir(tmp)) {
-    const std::string_view name(entry->d_name);
-    if (!name.starts_with(".X") || !name.ends_with("-lock")) continue;
-    const std::string owner = ReadFile("/tmp/" + std::string(name));
-    if (std::atol(owner.c_str()) == compositor) {
-      display = ":" + std::string(name.substr(2, name.size() - 2 - 5));
-      break;
-    }
-  }
-  closedir(tmp);
-  return display;
-}
-
-RgbImage ParsePpm(const std::string& ppm) {
-  std::istringstream in(ppm);
-  std::string magic;
-  RgbImage image;
-  int maximum = 0;
-  in >> magic >> image.width >> image.height >> maximum;
-  in.get();  // the one blank before the pixels
-  const auto bytes =
-      static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 3;
-  const auto start = static_cast<std::size_t>(in.tellg());
-  if (magic != "P6" || maximum != 255 || !in || ppm.size() < start + bytes) {
-    throw HarnessFailure("the screenshot is not an 8-bit PPM (" + std::to_string(ppm.size()) +
-                         " bytes)");
-  }
-  image.pixels.assign(ppm.begin() + static_cast<std::ptrdiff_t>(start),
-                      ppm.begin() + static_cast<std::ptrdiff_t>(start + bytes));
-  return image;
-}
-
 // When the compositor received each commit of the busiest surface in `log`, in milliseconds on the
 // log's own clock.
 std::vector<double> SurfaceCommitTimes(const std::string& log) {
@@ -180,7 +133,7 @@ std::vector<double> SurfaceCommitTimes(const std::string& log) {
 
 }  // namespace
 
-Compositor::Compositor(Kind kind, int scale) : kind_(kind), scale_(scale) {
+Compositor::Compositor() {
   if (geteuid() == 0) sessionUser_.user = kUnprivilegedUser;
   char root[] = "/tmp/quillmont-wayland-XXXXXX";
   if (mkdtemp(root) == nullptr) Throw("mkdtemp");
@@ -189,22 +142,25 @@ Compositor::Compositor(Kind kind, int scale) : kind_(kind), scale_(scale) {
     chmod(root_.c_str(), 0711);  // the session's user passes through to its own directories
     runtime_ = MakeDirectory(root_ + "/run", 0700, sessionUser_);
     home_ = MakeDirectory(root_ + "/home", 0700, sessionUser_);
-    if (kind_ == Kind::kSway) {
-      StartSway();
-    } else {
-      StartWeston();
-    }
   } catch (...) {
     Stop();
     throw;
   }
 }
 
+void Compositor::Start(std::vector<std::string> argv, const std::vector<std::string>& variables,
+                       const std::string& socket, const std::string& ipcSocket) {
+  waylandDisplay_ = socket;
+  std::vector<std::string> env = BaseEnvironment();
+  env.insert(env.end(), variables.begin(), variables.end());
+  env.emplace_back("WAYLAND_DEBUG=server");
+  compositor_ = std::make_unique<ChildProcess>(std::move(argv), env, sessionUser_);
+  WaitForSocket(ipcSocket);
+}
+
 Compositor::~Compositor() { Stop(); }
 
 void Compositor::Stop() {
-  keyboard_.reset();
-  pointer_.reset();
   compositor_.reset();
   // Whatever the session started and a failing test left behind (Xwayland, a client).
   for (int round = 0; round < 50 && !runtime_.empty(); ++round) {
@@ -232,17 +188,12 @@ std::vector<std::string> Compositor::BaseEnvironment() const {
 }
 
 std::vector<std::string> Compositor::Environment(Client client) const {
+  if (client == Client::kX11) throw HarnessFailure("this compositor runs no Xwayland");
   std::vector<std::string> env = BaseEnvironment();
   env.push_back("WAYLAND_DISPLAY=" + waylandDisplay_);
-  if (!swaySocket_.empty()) env.push_back("SWAYSOCK=" + swaySocket_);
-  // No session bus here; without this, a client on X11 would have libdbus start one through the
-  // X display and leave it running.
+  // No session bus here; without this, a client would have libdbus start one and leave it
+  // running.
   env.push_back("DBUS_SESSION_BUS_ADDRESS=disabled:");
-  if (client == Client::kX11) {
-    if (xDisplay_.empty()) throw HarnessFailure("this compositor runs no Xwayland");
-    env.push_back("DISPLAY=" + xDisplay_);
-    env.push_back("QT_QPA_PLATFORM=xcb");
-  }
   return env;
 }
 
@@ -264,49 +215,7 @@ std::string Compositor::Install(const std::string& program) {
   return copy;
 }
 
-void Compositor::StartSway() {
-  const std::string config = home_ + "/sway-config";
-  {
-    std::ofstream out(config);
-    out << "output HEADLESS-1 resolution " << kScreenWidth * scale_ << "x" << kScreenHeight * scale_
-        << " scale " << scale_ << "\n"
-        << "xwayland enable\n";
-  }
-  swaySocket_ = runtime_ + "/sway-ipc.sock";  // sway takes a SWAYSOCK that does not exist yet
-  std::vector<std::string> env = BaseEnvironment();
-  env.insert(env.end(), {"WLR_BACKENDS=headless", "WLR_LIBINPUT_NO_DEVICES=1",
-                         "WLR_RENDERER=pixman", "SWAYSOCK=" + swaySocket_, "WAYLAND_DEBUG=server"});
-  compositor_ = std::make_unique<ChildProcess>(
-      std::vector<std::string>{QUILLMONT_HARNESS_SWAY, "-c", config}, env, sessionUser_);
-  WaitForSocket();
-  const auto deadline = Clock::now() + kStartTimeout;
-  while ((xDisplay_ = ReservedXDisplay(compositor_->pid())).empty()) {
-    if (Clock::now() >= deadline) throw HarnessFailure("sway reserved no X display for Xwayland");
-    std::this_thread::sleep_for(kPoll);
-  }
-  keyboard_ = std::make_unique<ChildProcess>(
-      std::vector<std::string>{QUILLMONT_HARNESS_WTYPE, "-s", "3600000"},
-      Environment(Client::kWayland), sessionUser_);
-  pointer_ = std::make_unique<ChildProcess>(
-      std::vector<std::string>{Install(QUILLMONT_HARNESS_VIRTUAL_POINTER)},
-      Environment(Client::kWayland), sessionUser_);
-  WaitForInputDevices();
-}
-
-void Compositor::StartWeston() {
-  waylandDisplay_ = kWestonSocket;
-  std::vector<std::string> env = BaseEnvironment();
-  env.emplace_back("WAYLAND_DEBUG=server");
-  compositor_ = std::make_unique<ChildProcess>(
-      std::vector<std::string>{
-          QUILLMONT_HARNESS_WESTON, "--no-config", "--backend=headless-backend.so",
-          std::string("--socket=") + kWestonSocket, "--width=" + std::to_string(kScreenWidth),
-          "--height=" + std::to_string(kScreenHeight), "--use-pixman", "--idle-time=0"},
-      env, sessionUser_);
-  WaitForSocket();
-}
-
-void Compositor::WaitForSocket() {
+void Compositor::WaitForSocket(const std::string& ipcSocket) {
   const auto deadline = Clock::now() + kStartTimeout;
   for (;;) {
     if (!compositor_->Running()) {
@@ -324,7 +233,7 @@ void Compositor::WaitForSocket() {
       closedir(dir);
     }
     struct stat info {};
-    const bool ipcReady = swaySocket_.empty() || stat(swaySocket_.c_str(), &info) == 0;
+    const bool ipcReady = ipcSocket.empty() || stat(ipcSocket.c_str(), &info) == 0;
     if (!waylandDisplay_.empty() && ipcReady &&
         stat((runtime_ + "/" + waylandDisplay_).c_str(), &info) == 0) {
       return;
@@ -335,82 +244,6 @@ void Compositor::WaitForSocket() {
     }
     std::this_thread::sleep_for(kPoll);
   }
-}
-
-void Compositor::WaitForInputDevices() {
-  const auto deadline = Clock::now() + kStartTimeout;
-  for (;;) {
-    bool keyboard = false;
-    bool pointer = false;
-    const nlohmann::json inputs = ParseJson(Swaymsg({"-t", "get_inputs", "-r"}));
-    for (const nlohmann::json& device : inputs) {
-      const std::string type = device.value("type", "");
-      keyboard = keyboard || type == "keyboard";
-      pointer = pointer || type == "pointer";
-    }
-    if (keyboard && pointer) return;
-    for (ChildProcess* helper : {keyboard_.get(), pointer_.get()}) {
-      if (!helper->Running()) {
-        throw HarnessFailure(helper->name() + " ended at start: " + helper->Stderr());
-      }
-    }
-    if (Clock::now() >= deadline) {
-      throw HarnessFailure("sway's seat got no virtual keyboard and pointer in time");
-    }
-    std::this_thread::sleep_for(kPoll);
-  }
-}
-
-void Compositor::MoveCursor(Point at) {
-  Swaymsg({"seat - cursor set " + std::to_string(at.x) + " " + std::to_string(at.y)});
-  cursor_ = at;
-}
-
-std::string Compositor::Swaymsg(const std::vector<std::string>& args) const {
-  std::vector<std::string> argv = {QUILLMONT_HARNESS_SWAYMSG};
-  argv.insert(argv.end(), args.begin(), args.end());
-  return RunToCompletion(argv, Environment(Client::kWayland), Ms(kToolTimeout), sessionUser_);
-}
-
-nlohmann::json Compositor::Tree() const { return ParseJson(Swaymsg({"-t", "get_tree", "-r"})); }
-
-namespace {
-
-const nlohmann::json* FindByPid(const nlohmann::json& node, pid_t pid) {
-  const auto found = node.find("pid");
-  if (found != node.end() && found->is_number() && found->get<pid_t>() == pid &&
-      node.contains("window_rect") && node["window_rect"].is_object()) {
-    return &node;
-  }
-  for (const char* children : {"nodes", "floating_nodes"}) {
-    const auto list = node.find(children);
-    if (list == node.end()) continue;
-    for (const nlohmann::json& child : *list) {
-      if (const nlohmann::json* match = FindByPid(child, pid)) return match;
-    }
-  }
-  return nullptr;
-}
-
-}  // namespace
-
-std::optional<nlohmann::json> Compositor::WindowNode(pid_t pid) const {
-  const nlohmann::json tree = Tree();
-  if (const nlohmann::json* node = FindByPid(tree, pid)) return *node;
-  return std::nullopt;
-}
-
-void Compositor::Keys(const std::vector<std::string>& keysyms) const {
-  std::vector<std::string> argv = {QUILLMONT_HARNESS_WTYPE};
-  for (const std::string& keysym : keysyms) argv.insert(argv.end(), {"-k", keysym});
-  RunToCompletion(argv, Environment(Client::kWayland), Ms(kToolTimeout), sessionUser_);
-}
-
-RgbImage Compositor::Screenshot(int x, int y, int width, int height) const {
-  const std::string region = std::to_string(x) + "," + std::to_string(y) + " " +
-                             std::to_string(width) + "x" + std::to_string(height);
-  return ParsePpm(RunToCompletion({QUILLMONT_HARNESS_GRIM, "-g", region, "-t", "ppm", "-"},
-                                  Environment(Client::kWayland), Ms(kToolTimeout), sessionUser_));
 }
 
 void Compositor::Kill(int signal) {
@@ -428,9 +261,7 @@ std::vector<double> Compositor::CommitTimesOver(std::chrono::milliseconds over) 
 
 std::vector<pid_t> Compositor::Running() const {
   std::vector<pid_t> running = SessionProcesses(runtime_);
-  std::erase_if(running, [this](pid_t pid) {
-    return (keyboard_ && pid == keyboard_->pid()) || (pointer_ && pid == pointer_->pid());
-  });
+  std::erase_if(running, [this](pid_t pid) { return KeptForTheSession(pid); });
   return running;
 }
 

@@ -1,9 +1,10 @@
 #include "tests/harness/Desktop.h"
 
-#include "tests/harness/Compositor.h"
 #include "tests/harness/HarnessFailure.h"
+#include "tests/harness/Sway.h"
 #include "tests/harness/Viewer.h"
 #include "tests/harness/WaylandViewer.h"
+#include "tests/harness/Weston.h"
 #include "tests/harness/WestonViewer.h"
 
 namespace quillmont::harness {
@@ -49,7 +50,7 @@ class SwayDesktop : public Desktop {
  public:
   explicit SwayDesktop(const DesktopRow& row)
       : Desktop(row),
-        compositor_(Compositor::Kind::kSway, static_cast<int>(row.density)),
+        compositor_(static_cast<int>(row.density)),
         client_(row.server == DisplayServer::kSwayXwayland ? Compositor::Client::kX11
                                                            : Compositor::Client::kWayland) {}
 
@@ -60,14 +61,13 @@ class SwayDesktop : public Desktop {
   void PutPointer(Point at) override { compositor_.MoveCursor(at); }
 
  private:
-  Compositor compositor_;
+  Sway compositor_;
   Compositor::Client client_;
 };
 
 class WestonDesktop : public Desktop {
  public:
-  explicit WestonDesktop(const DesktopRow& row)
-      : Desktop(row), compositor_(Compositor::Kind::kWeston) {}
+  explicit WestonDesktop(const DesktopRow& row) : Desktop(row) {}
 
   std::unique_ptr<ViewerOnScreen> StartViewer(const std::vector<std::string>& variables) override {
     return std::make_unique<WestonViewer>(compositor_, variables);
@@ -79,7 +79,7 @@ class WestonDesktop : public Desktop {
   }
 
  private:
-  Compositor compositor_;
+  Weston compositor_;
 };
 
 }  // namespace

@@ -26,7 +26,7 @@ constexpr Duration kShortestStill{700};
 
 }  // namespace
 
-WaylandViewer::WaylandViewer(Compositor& compositor, Compositor::Client client,
+WaylandViewer::WaylandViewer(Sway& compositor, Compositor::Client client,
                              const std::vector<std::string>& variables)
     : ViewerOnScreen({Duration::zero(), kChangeTimeout, kStillTimeout, kStillTicks, kStillSlack,
                       kShortestStill},

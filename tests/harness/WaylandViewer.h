@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "tests/harness/ChildProcess.h"
-#include "tests/harness/Compositor.h"
+#include "tests/harness/Sway.h"
 #include "tests/harness/ViewerOnScreen.h"
 
 namespace quillmont::harness {
@@ -20,11 +20,11 @@ class WaylandViewer : public ViewerOnScreen {
  public:
   // Starts the viewer and returns once its window shows a frame.
   // `variables` ("NAME=value") are added to its environment.
-  WaylandViewer(Compositor& compositor, Compositor::Client client,
+  WaylandViewer(Sway& compositor, Compositor::Client client,
                 const std::vector<std::string>& variables = {});
 
   ChildProcess& process() override { return process_; }
-  Compositor& compositor() { return compositor_; }
+  Sway& compositor() { return compositor_; }
   // The window's node in sway's tree, as it is now.
   nlohmann::json Node() const;
 
@@ -58,7 +58,7 @@ class WaylandViewer : public ViewerOnScreen {
   // The pointer is at client pixel (x, y): its image covers that part of the grabs.
   void NotePointerAt(int x, int y);
 
-  Compositor& compositor_;
+  Sway& compositor_;
   ChildProcess process_;
   int contentX_ = 0;  // the client area's top-left corner on the output
   int contentY_ = 0;

@@ -42,7 +42,7 @@ std::optional<std::string> LastTitle(const std::string& log) {
   return log.substr(from, end - from);
 }
 
-WestonViewer::WestonViewer(Compositor& compositor, const std::vector<std::string>& variables)
+WestonViewer::WestonViewer(Weston& compositor, const std::vector<std::string>& variables)
     : ViewerOnScreen({kUnused, kUnused, kUnused, 0, kUnused, kUnused}, 1),
       compositor_(compositor),
       process_(std::vector<std::string>{compositor.Install(ViewerProgram())},

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "tests/harness/ChildProcess.h"
-#include "tests/harness/Compositor.h"
 #include "tests/harness/HarnessFailure.h"
 #include "tests/harness/ViewerOnScreen.h"
+#include "tests/harness/Weston.h"
 
 namespace quillmont::harness {
 
@@ -18,10 +18,10 @@ namespace quillmont::harness {
 class WestonViewer : public ViewerOnScreen {
  public:
   // Starts the viewer and returns once its window has a size and a caption.
-  WestonViewer(Compositor& compositor, const std::vector<std::string>& variables = {});
+  WestonViewer(Weston& compositor, const std::vector<std::string>& variables = {});
 
   ChildProcess& process() override { return process_; }
-  Compositor& compositor() { return compositor_; }
+  Weston& compositor() { return compositor_; }
   // The last title the viewer gave its toplevel.
   std::string Caption() override;
   // The window's geometry as the viewer last set it: with the title bar it draws itself.
@@ -39,7 +39,7 @@ class WestonViewer : public ViewerOnScreen {
  private:
   static HarnessFailure Unavailable(const std::string& what);
 
-  Compositor& compositor_;
+  Weston& compositor_;
   ChildProcess process_;
 };
 

@@ -10,8 +10,8 @@
 #include <tuple>
 #include <vector>
 
-#include "tests/harness/Compositor.h"
 #include "tests/harness/Limits.h"
+#include "tests/harness/Sway.h"
 #include "tests/harness/WaylandViewer.h"
 
 namespace quillmont::harness {
@@ -48,7 +48,7 @@ class CompositorLoss : public ::testing::TestWithParam<std::tuple<Client, LossCa
 // rather than count on, and nothing of the session may stay behind.
 TEST_P(CompositorLoss, EndsTheViewerWithStatusOneAndOneLineLeavingNothingRunning) {
   const auto [client, loss] = GetParam();
-  Compositor compositor;
+  Sway compositor;
   std::optional<WaylandViewer> viewer;
   viewer.emplace(compositor, client);
   viewer->WaitForChange(viewer->Frame());  // running

@@ -23,7 +23,7 @@ constexpr double kOutputFrameMs = 16.7;
 
 class Screen : public DesktopTest {
  protected:
-  Compositor& compositor() { return viewerAs<WaylandViewer>().compositor(); }
+  Sway& compositor() { return viewerAs<WaylandViewer>().compositor(); }
 };
 
 TEST_P(Screen, EveryFrameOfARunReachesTheScreenInOrder) {
