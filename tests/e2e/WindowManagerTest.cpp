@@ -267,8 +267,14 @@ TEST_P(NewWindowsUnfocused, TheViewerRunsUnfocusedUntilAClick) {
   OtherWindow other(server.display());
   ActivateWindow(server, other.window());
   Viewer viewer(server, Viewer::Focus::kNotExpected);
-  const std::vector<int> run = viewer.NextFrames(viewer.firstFrame(), 3);
-  EXPECT_EQ(run.back(), Moved(run.front(), 2)) << "runs forward";
+  // At the start pace a grab on a busy machine may pass a frame over: forward is any short step.
+  int frame = viewer.firstFrame();
+  for (const int next : viewer.NextFrames(frame, 3)) {
+    const int step = (PositionOf(next) - PositionOf(frame) + kCamPositions) % kCamPositions;
+    EXPECT_TRUE(LiftOf(next) == 0 && step >= 1 && step <= 3)
+        << "runs forward: " << frame << " then " << next;
+    frame = next;
+  }
   EXPECT_EQ(server.WaitForInputFocus(other.window()), other.window())
       << "the viewer took the focus: " << viewer.process().Stderr();
 

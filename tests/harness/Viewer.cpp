@@ -136,11 +136,12 @@ void Viewer::FindWindow() {
     XErrorTrap trap(display);  // windows may vanish while the tree is walked
     window_ =
         FindByCaption(display, server_.root(), static_cast<unsigned long>(process_.pid()), seen, 0);
+    int mapState = -1;
     if (window_ != None) {
       XWindowAttributes attributes;
-      if (XGetWindowAttributes(display, window_, &attributes) != 0 &&
-          attributes.map_state == IsViewable) {
-        return;
+      if (XGetWindowAttributes(display, window_, &attributes) != 0) {
+        if (attributes.map_state == IsViewable) return;
+        mapState = attributes.map_state;
       }
     }
     if (!process_.Running()) {
@@ -150,9 +151,13 @@ void Viewer::FindWindow() {
     if (Clock::now() >= deadline) {
       std::string names;
       for (const std::string& name : seen) names += " " + name;
+      const std::string ending = server_.WindowManagerEnding();
       throw HarnessFailure(window_ == None
                                ? "no mapped window with the caption; windows seen:" + names
-                               : "the viewer's window was never mapped");
+                               : "the viewer's window " + std::to_string(window_) +
+                                     " was never viewable (map state " + std::to_string(mapState) +
+                                     ")" + (ending.empty() ? "" : "; " + ending) +
+                                     "; viewer: " + process_.Stderr());
     }
     std::this_thread::sleep_for(10ms);
   }
