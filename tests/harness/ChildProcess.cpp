@@ -71,12 +71,14 @@ ChildProcess::ChildProcess(std::vector<std::string> argv,
   full.insert(full.end(), argv.begin(), argv.end());
   std::vector<std::string> env = environment;
 
-  stderr_ = memfd_create("child-stderr", MFD_CLOEXEC);
-  if (stderr_ < 0) throw HarnessFailure(std::string("memfd_create: ") + std::strerror(errno));
-  if (options.keepStdout) {
+  if (!options.passOutput) {
+    stderr_ = memfd_create("child-stderr", MFD_CLOEXEC);
+    if (stderr_ < 0) throw HarnessFailure(std::string("memfd_create: ") + std::strerror(errno));
+  }
+  if (options.keepStdout && !options.passOutput) {
     stdout_ = memfd_create("child-stdout", MFD_CLOEXEC);
     if (stdout_ < 0) {
-      close(stderr_);
+      if (stderr_ >= 0) close(stderr_);
       throw HarnessFailure(std::string("memfd_create: ") + std::strerror(errno));
     }
   }
@@ -86,10 +88,10 @@ ChildProcess::ChildProcess(std::vector<std::string> argv,
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
   if (stdout_ >= 0) {
     posix_spawn_file_actions_adddup2(&actions, stdout_, 1);
-  } else {
+  } else if (!options.passOutput) {
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
   }
-  posix_spawn_file_actions_adddup2(&actions, stderr_, 2);
+  if (stderr_ >= 0) posix_spawn_file_actions_adddup2(&actions, stderr_, 2);
 
   // gtest or ctest may have changed signal dispositions; the child starts with the defaults.
   posix_spawnattr_t attributes;
@@ -115,7 +117,7 @@ ChildProcess::ChildProcess(std::vector<std::string> argv,
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attributes);
   if (rc != 0) {
-    close(stderr_);
+    if (stderr_ >= 0) close(stderr_);
     if (stdout_ >= 0) close(stdout_);
     throw HarnessFailure("cannot start " + name_ + ": " + std::strerror(rc));
   }
@@ -166,7 +168,12 @@ void ChildProcess::Stop() {
   groupEnded_ = true;
 }
 
-std::string ChildProcess::Stderr() const { return ReadAll(stderr_); }
+void ChildProcess::Kill() {
+  Signal(SIGKILL);
+  Stop();  // only reaps it, or ends what is left of its group
+}
+
+std::string ChildProcess::Stderr() const { return stderr_ >= 0 ? ReadAll(stderr_) : std::string(); }
 
 std::string ChildProcess::Stdout() const { return stdout_ >= 0 ? ReadAll(stdout_) : std::string(); }
 

@@ -195,8 +195,19 @@ const char* NameOf(WindowManager windowManager) {
   return "?";
 }
 
-XServer::XServer(WindowManager windowManager, Preference preference, Access access)
-    : kind_(windowManager) {
+std::optional<WindowManager> WindowManagerNamed(std::string_view name) {
+  for (WindowManager windowManager :
+       {WindowManager::kNone, WindowManager::kOpenbox, WindowManager::kKwin, WindowManager::kIcewm,
+        WindowManager::kFluxbox, WindowManager::kXfwm4, WindowManager::kMetacity,
+        WindowManager::kMutter}) {
+    if (name == NameOf(windowManager)) return windowManager;
+  }
+  return std::nullopt;
+}
+
+XServer::XServer(WindowManager windowManager, Preference preference, Access access,
+                 ScreenSize screen)
+    : kind_(windowManager), screen_(screen) {
   std::array<char, kCookieBytes> cookie{};
   std::string authorityFile;
   std::vector<std::string> argv = {
@@ -205,7 +216,7 @@ XServer::XServer(WindowManager windowManager, Preference preference, Access acce
       "",
       "-screen",
       "0",
-      (std::to_string(kScreenWidth) + "x" + std::to_string(kScreenHeight) + "x24"),
+      (std::to_string(screen.width) + "x" + std::to_string(screen.height) + "x24"),
       "-noreset",
       "-nolisten",
       "tcp"};
@@ -349,7 +360,7 @@ std::string XServer::WindowManagerEnding() {
 }
 
 void XServer::ParkPointer() const {
-  Xdotool({"mousemove", std::to_string(kParkedPointerX), std::to_string(kParkedPointerY)});
+  Xdotool({"mousemove", std::to_string(screen_.width - 1), std::to_string(screen_.height - 1)});
 }
 
 void XServer::Xdotool(const std::vector<std::string>& args) const {
