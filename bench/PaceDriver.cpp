@@ -50,6 +50,8 @@ constexpr auto kTimeout = std::chrono::seconds(15);
 constexpr int kSettleChanges = 2;
 // After the viewer ends, the window manager and the X server get time to forget it before the next.
 constexpr auto kQuietAfterEnd = std::chrono::milliseconds(300);
+// As before the harness started them: nothing between the spawn and the program.
+constexpr harness::ChildOptions kSpawnedItself{.endWithParent = false};
 
 // FNV-1a over the blue, green and red bytes of a patch stored as 32-bit BGRX pixels.
 std::uint64_t PatchHash(const char* pixels, int bytesPerLine) {
@@ -109,7 +111,7 @@ class PaceTimer {
     const Screen* screen = DefaultScreenOfDisplay(display_);
     XTestFakeMotionEvent(display_, -1, screen->width - 1, screen->height - 1, CurrentTime);
     windows_.Forget();  // windows of earlier launches
-    harness::ChildProcess viewer({program}, environment_);
+    harness::ChildProcess viewer({program}, environment_, kSpawnedItself);
     Launch launch;
     if (const Window window = FindWindow(); window != 0) {
       launch.startPace = TicksPerSecond(window);

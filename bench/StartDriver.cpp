@@ -42,6 +42,8 @@ constexpr auto kPollInterval = std::chrono::microseconds(500);
 constexpr auto kTimeout = std::chrono::seconds(10);
 // After a program ends, the window manager and the X server get time to forget it before the next.
 constexpr auto kQuietAfterEnd = std::chrono::milliseconds(300);
+// As before the harness started them: nothing between the spawn and the program.
+constexpr harness::ChildOptions kSpawnedItself{.endWithParent = false};
 
 using Clock = std::chrono::steady_clock;
 using Patch = std::array<std::uint32_t, kPatchSize * kPatchSize>;
@@ -117,9 +119,8 @@ class StartTimer {
   Start Run(const std::string& program, int offset) {
     windows_.Forget();  // windows of earlier runs
     const auto start = Clock::now();
-    // Started through setpriv (see ChildProcess), which execs it under the same pid: a
-    // millisecond or so, alike for both programs.
-    harness::ChildProcess child({program}, environment_);
+    // Spawned itself, as timed; the session around the driver ends it should the driver die.
+    harness::ChildProcess child({program}, environment_, kSpawnedItself);
     const pid_t pid = child.pid();
     Window window = 0;
     Start took;

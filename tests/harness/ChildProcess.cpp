@@ -62,12 +62,16 @@ ChildProcess::ChildProcess(std::vector<std::string> argv,
   // setpriv sets the parent-death signal and then execs the program under the same pid: if the test
   // process dies (a crash, a timeout kill), no server, window manager or viewer outlives it. The
   // signal is set after any change of user, so it holds for that too.
-  std::vector<std::string> full = {QUILLMONT_HARNESS_SETPRIV};
-  if (options.user) {
-    const std::string id = std::to_string(*options.user);
-    full.insert(full.end(), {"--reuid=" + id, "--regid=" + id, "--clear-groups"});
+  const bool throughSetpriv = options.endWithParent || options.user;
+  std::vector<std::string> full;
+  if (throughSetpriv) {
+    full.push_back(QUILLMONT_HARNESS_SETPRIV);
+    if (options.user) {
+      const std::string id = std::to_string(*options.user);
+      full.insert(full.end(), {"--reuid=" + id, "--regid=" + id, "--clear-groups"});
+    }
+    full.insert(full.end(), {"--pdeathsig", "KILL", "--"});
   }
-  full.insert(full.end(), {"--pdeathsig", "KILL", "--"});
   full.insert(full.end(), argv.begin(), argv.end());
   std::vector<std::string> env = environment;
 
@@ -112,8 +116,9 @@ ChildProcess::ChildProcess(std::vector<std::string> argv,
 
   std::vector<char*> argvPointers = Pointers(full);
   std::vector<char*> envPointers = Pointers(env);
-  const int rc = posix_spawn(&pid_, argvPointers[0], &actions, &attributes, argvPointers.data(),
-                             envPointers.data());
+  // setpriv is a path; a program started directly may be a name to look up in PATH.
+  const int rc = posix_spawnp(&pid_, argvPointers[0], &actions, &attributes, argvPointers.data(),
+                              envPointers.data());
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attributes);
   if (rc != 0) {

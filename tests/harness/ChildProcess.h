@@ -21,6 +21,10 @@ struct ChildOptions {
   // Write to this process's own stdout and stderr, for a command run on behalf of a user who reads
   // them; Stderr() and Stdout() are then empty.
   bool passOutput = false;
+  // Killed by the kernel should this process die, through setpriv (see .cpp). Without it the
+  // program itself is what is spawned: for a start timed from the spawn, which that exec would
+  // lengthen. A user to run it as still goes through setpriv.
+  bool endWithParent = true;
 };
 
 // One program started with posix_spawn (never through a shell), stdin on /dev/null, stdout
