@@ -17,16 +17,18 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <string>
 #include <thread>
 #include <unordered_map>
 #include <vector>
 
-#include "bench/DriverDisplay.h"
 #include "bench/HolderPictures.h"
 #include "bench/PaceTargets.h"
-#include "bench/ProgramLauncher.h"
 #include "frameformat/FlipBook.h"
+#include "tests/harness/ChildProcess.h"
+#include "tests/harness/CreatedWindows.h"
+#include "tests/harness/GivenDisplay.h"
 
 namespace quillmont {
 namespace {
@@ -46,6 +48,10 @@ constexpr auto kTimeout = std::chrono::seconds(15);
 // Changes let pass before timing: the loop's first ticks, or the tick under way when the pace
 // changes.
 constexpr int kSettleChanges = 2;
+// After the viewer ends, the window manager and the X server get time to forget it before the next.
+constexpr auto kQuietAfterEnd = std::chrono::milliseconds(300);
+// As before the harness started them: nothing between the spawn and the program.
+constexpr harness::ChildOptions kSpawnedItself{.endWithParent = false};
 
 // FNV-1a over the blue, green and red bytes of a patch stored as 32-bit BGRX pixels.
 std::uint64_t PatchHash(const char* pixels, int bytesPerLine) {
@@ -89,8 +95,11 @@ double SecondsPerTick(const std::vector<std::pair<int, double>>& sightings) {
 
 class PaceTimer {
  public:
-  explicit PaceTimer(Display* display)
-      : display_(display), frames_(FramesByPatch()), launcher_(display) {}
+  explicit PaceTimer(const harness::GivenDisplay& given)
+      : display_(given.display()),
+        frames_(FramesByPatch()),
+        environment_(given.ClientEnvironment()),
+        windows_(given.display()) {}
 
   struct Launch {
     double startPace = 0;  // ticks a second; 0 if none was measured
@@ -101,8 +110,8 @@ class PaceTimer {
     // The pointer waits off the window: its first position on the picture would set the pace.
     const Screen* screen = DefaultScreenOfDisplay(display_);
     XTestFakeMotionEvent(display_, -1, screen->width - 1, screen->height - 1, CurrentTime);
-    XSync(display_, True);  // forget windows of earlier launches
-    const pid_t pid = launcher_.Spawn(program, "pace driver");
+    windows_.Forget();  // windows of earlier launches
+    harness::ChildProcess viewer({program}, environment_, kSpawnedItself);
     Launch launch;
     if (const Window window = FindWindow(); window != 0) {
       launch.startPace = TicksPerSecond(window);
@@ -115,16 +124,21 @@ class PaceTimer {
       XFlush(display_);
       launch.centrePace = TicksPerSecond(window);
     }
-    launcher_.End(pid);
+    if (launch.startPace <= 0 || launch.centrePace <= 0)
+      std::fprintf(stderr, "%s said: %s\n", program.c_str(), viewer.Stderr().c_str());
+    viewer.Kill();
+    std::this_thread::sleep_for(kQuietAfterEnd);
     return launch;
   }
 
  private:
-  // The program's top-level window, the first created at the frame's size; 0 if none comes.
+  // The program's top-level window, the first created at the frame's size (before the window
+  // manager frames it); 0 if none comes.
   Window FindWindow() {
     const auto deadline = Clock::now() + kTimeout;
     while (Clock::now() < deadline) {
-      if (const Window window = launcher_.NextFrameWindowCreated(); window != 0) return window;
+      if (const Window window = windows_.NextOfSize(kFrameWidth, kFrameHeight); window != 0)
+        return window;
       std::this_thread::sleep_for(kPollInterval);
     }
     return 0;
@@ -177,25 +191,17 @@ class PaceTimer {
 
   Display* display_;
   std::unordered_map<std::uint64_t, int> frames_;
-  ProgramLauncher launcher_;
+  std::vector<std::string> environment_;
+  harness::CreatedWindows windows_;
 };
 
-}  // namespace
-}  // namespace quillmont
-
-int main(int argc, char** argv) {
-  using namespace quillmont;
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: %s <launches> <viewer>\n", argv[0]);
-    return 2;
-  }
-  const int launches = std::atoi(argv[1]);
-  Display* display = OpenDriverDisplay("pace driver");
-  PaceTimer timer(display);
+int Measure(int launches, const std::string& viewerProgram) {
+  const harness::GivenDisplay given;
+  PaceTimer timer(given);
   std::vector<double> start;
   std::vector<double> centre;
   for (int launch = 0; launch < launches; ++launch) {
-    const PaceTimer::Launch paces = timer.Run(argv[2]);
+    const PaceTimer::Launch paces = timer.Run(viewerProgram);
     std::printf("launch %d: start pace %.3f ticks/s, pointer at the centre %.3f ticks/s\n",
                 launch + 1, paces.startPace, paces.centrePace);
     std::fflush(stdout);
@@ -210,6 +216,23 @@ int main(int argc, char** argv) {
   const auto [centreMin, centreMax] = std::minmax_element(centre.begin(), centre.end());
   std::printf("pace_start_min=%.3f\npace_start_max=%.3f\n", *startMin, *startMax);
   std::printf("pace_centre_min=%.3f\npace_centre_max=%.3f\n", *centreMin, *centreMax);
-  XCloseDisplay(display);
   return 0;
+}
+
+}  // namespace
+}  // namespace quillmont
+
+int main(int argc, char** argv) {
+  using namespace quillmont;
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: %s <launches> <viewer>\n", argv[0]);
+    return 2;
+  }
+  const int launches = std::atoi(argv[1]);
+  try {
+    return Measure(launches, argv[2]);
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "pace driver: %s\n", error.what());
+    return 2;
+  }
 }

@@ -17,15 +17,17 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "bench/DriverDisplay.h"
 #include "bench/HolderPictures.h"
-#include "bench/ProgramLauncher.h"
 #include "frameformat/FlipBook.h"
+#include "tests/harness/ChildProcess.h"
+#include "tests/harness/CreatedWindows.h"
+#include "tests/harness/GivenDisplay.h"
 
 namespace quillmont {
 namespace {
@@ -38,6 +40,10 @@ constexpr int kPatchY = 204;
 constexpr int kPatchSize = 12;
 constexpr auto kPollInterval = std::chrono::microseconds(500);
 constexpr auto kTimeout = std::chrono::seconds(10);
+// After a program ends, the window manager and the X server get time to forget it before the next.
+constexpr auto kQuietAfterEnd = std::chrono::milliseconds(300);
+// As before the harness started them: nothing between the spawn and the program.
+constexpr harness::ChildOptions kSpawnedItself{.endWithParent = false};
 
 using Clock = std::chrono::steady_clock;
 using Patch = std::array<std::uint32_t, kPatchSize * kPatchSize>;
@@ -94,11 +100,12 @@ double ProcessCpuMs(pid_t pid) {
 
 class StartTimer {
  public:
-  StartTimer(Display* display, int scale)
-      : display_(display),
+  StartTimer(const harness::GivenDisplay& given, int scale)
+      : display_(given.display()),
         scale_(scale),
         patches_(FramePatches(scale)),
-        launcher_(display, scale) {}
+        environment_(given.ClientEnvironment()),
+        windows_(given.display()) {}
 
   struct Start {
     // From the spawn to a frame on screen with its top-left at (offset, offset) of the window's
@@ -110,14 +117,20 @@ class StartTimer {
     double processCpuMs = 0;  // all its threads
   };
   Start Run(const std::string& program, int offset) {
-    XSync(display_, True);  // forget windows of earlier runs
+    windows_.Forget();  // windows of earlier runs
     const auto start = Clock::now();
-    const pid_t pid = launcher_.Spawn(program, "start driver");
+    // Spawned itself, as timed; the session around the driver ends it should the driver die.
+    harness::ChildProcess child({program}, environment_, kSpawnedItself);
+    const pid_t pid = child.pid();
     Window window = 0;
     Start took;
     while (Clock::now() - start < kTimeout) {
-      // The newest window at the frame's size is the one read.
-      while (const Window created = launcher_.NextFrameWindowCreated()) window = created;
+      // The program's top-level window is created at the frame's size times the scale, before
+      // the window manager frames it; the newest such window is the one read.
+      while (const Window created =
+                 windows_.NextOfSize(kFrameWidth * scale_, kFrameHeight * scale_)) {
+        window = created;
+      }
       if (window != 0 && ShowsAFrame(window, offset)) {
         took.ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
         took.cpuMs = MainThreadCpuMs(pid);
@@ -126,7 +139,9 @@ class StartTimer {
       }
       std::this_thread::sleep_for(kPollInterval);
     }
-    launcher_.End(pid);
+    if (took.ms < 0) std::fprintf(stderr, "%s said: %s\n", program.c_str(), child.Stderr().c_str());
+    child.Kill();
+    std::this_thread::sleep_for(kQuietAfterEnd);
     return took;
   }
 
@@ -150,7 +165,9 @@ class StartTimer {
   Display* display_;
   int scale_;
   std::vector<Patch> patches_;
-  ProgramLauncher launcher_;
+  // The programs started inherit QT_SCALE_FACTOR from it.
+  std::vector<std::string> environment_;
+  harness::CreatedWindows windows_;
 };
 
 double Median(std::vector<double> values) {
@@ -160,25 +177,9 @@ double Median(std::vector<double> values) {
   return *middle;
 }
 
-}  // namespace
-}  // namespace quillmont
-
-int main(int argc, char** argv) {
-  using namespace quillmont;
-  if (argc != 5) {
-    std::fprintf(stderr, "usage: %s <runs> <scale: 1 or 2> <viewer> <bare>\n", argv[0]);
-    return 2;
-  }
-  const int runs = std::atoi(argv[1]);
-  const int scale = std::atoi(argv[2]);
-  if (scale != 1 && scale != 2) {
-    std::fprintf(stderr, "start driver: the frames come at a scale of 1 or 2, not %s\n", argv[2]);
-    return 2;
-  }
-  // The programs started inherit it.
-  setenv("QT_SCALE_FACTOR", argv[2], 1);
-  Display* display = OpenDriverDisplay("start driver");
-  StartTimer timer(display, scale);
+int Measure(int runs, int scale, const std::string& viewerProgram, const std::string& bareProgram) {
+  const harness::GivenDisplay given;
+  StartTimer timer(given, scale);
   constexpr int kViewerOffset = 2;  // the picture box's sunken border
   constexpr int kBareOffset = 0;
 
@@ -190,8 +191,8 @@ int main(int argc, char** argv) {
   std::vector<double> viewerProcessCpu;
   std::vector<double> bareProcessCpu;
   for (int run = 0; run < runs; ++run) {
-    const StartTimer::Start viewerStart = timer.Run(argv[3], kViewerOffset);
-    const StartTimer::Start bareStart = timer.Run(argv[4], kBareOffset);
+    const StartTimer::Start viewerStart = timer.Run(viewerProgram, kViewerOffset);
+    const StartTimer::Start bareStart = timer.Run(bareProgram, kBareOffset);
     const double v = viewerStart.ms;
     const double b = bareStart.ms;
     viewerCpu.push_back(viewerStart.cpuMs);
@@ -218,6 +219,30 @@ int main(int argc, char** argv) {
               Median(bareCpu));
   std::printf("start_viewer_process_cpu_ms=%.1f\nstart_bare_process_cpu_ms=%.1f\n",
               Median(viewerProcessCpu), Median(bareProcessCpu));
-  XCloseDisplay(display);
   return 0;
+}
+
+}  // namespace
+}  // namespace quillmont
+
+int main(int argc, char** argv) {
+  using namespace quillmont;
+  if (argc != 5) {
+    std::fprintf(stderr, "usage: %s <runs> <scale: 1 or 2> <viewer> <bare>\n", argv[0]);
+    return 2;
+  }
+  const int runs = std::atoi(argv[1]);
+  const int scale = std::atoi(argv[2]);
+  if (scale != 1 && scale != 2) {
+    std::fprintf(stderr, "start driver: the frames come at a scale of 1 or 2, not %s\n", argv[2]);
+    return 2;
+  }
+  // The programs started inherit it.
+  setenv("QT_SCALE_FACTOR", argv[2], 1);
+  try {
+    return Measure(runs, scale, argv[3], argv[4]);
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "start driver: %s\n", error.what());
+    return 2;
+  }
 }

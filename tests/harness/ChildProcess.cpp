@@ -62,21 +62,27 @@ ChildProcess::ChildProcess(std::vector<std::string> argv,
   // setpriv sets the parent-death signal and then execs the program under the same pid: if the test
   // process dies (a crash, a timeout kill), no server, window manager or viewer outlives it. The
   // signal is set after any change of user, so it holds for that too.
-  std::vector<std::string> full = {QUILLMONT_HARNESS_SETPRIV};
-  if (options.user) {
-    const std::string id = std::to_string(*options.user);
-    full.insert(full.end(), {"--reuid=" + id, "--regid=" + id, "--clear-groups"});
+  const bool throughSetpriv = options.endWithParent || options.user;
+  std::vector<std::string> full;
+  if (throughSetpriv) {
+    full.push_back(QUILLMONT_HARNESS_SETPRIV);
+    if (options.user) {
+      const std::string id = std::to_string(*options.user);
+      full.insert(full.end(), {"--reuid=" + id, "--regid=" + id, "--clear-groups"});
+    }
+    full.insert(full.end(), {"--pdeathsig", "KILL", "--"});
   }
-  full.insert(full.end(), {"--pdeathsig", "KILL", "--"});
   full.insert(full.end(), argv.begin(), argv.end());
   std::vector<std::string> env = environment;
 
-  stderr_ = memfd_create("child-stderr", MFD_CLOEXEC);
-  if (stderr_ < 0) throw HarnessFailure(std::string("memfd_create: ") + std::strerror(errno));
-  if (options.keepStdout) {
+  if (!options.passOutput) {
+    stderr_ = memfd_create("child-stderr", MFD_CLOEXEC);
+    if (stderr_ < 0) throw HarnessFailure(std::string("memfd_create: ") + std::strerror(errno));
+  }
+  if (options.keepStdout && !options.passOutput) {
     stdout_ = memfd_create("child-stdout", MFD_CLOEXEC);
     if (stdout_ < 0) {
-      close(stderr_);
+      if (stderr_ >= 0) close(stderr_);
       throw HarnessFailure(std::string("memfd_create: ") + std::strerror(errno));
     }
   }
@@ -86,10 +92,10 @@ ChildProcess::ChildProcess(std::vector<std::string> argv,
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
   if (stdout_ >= 0) {
     posix_spawn_file_actions_adddup2(&actions, stdout_, 1);
-  } else {
+  } else if (!options.passOutput) {
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
   }
-  posix_spawn_file_actions_adddup2(&actions, stderr_, 2);
+  if (stderr_ >= 0) posix_spawn_file_actions_adddup2(&actions, stderr_, 2);
 
   // gtest or ctest may have changed signal dispositions; the child starts with the defaults.
   posix_spawnattr_t attributes;
@@ -110,12 +116,13 @@ ChildProcess::ChildProcess(std::vector<std::string> argv,
 
   std::vector<char*> argvPointers = Pointers(full);
   std::vector<char*> envPointers = Pointers(env);
-  const int rc = posix_spawn(&pid_, argvPointers[0], &actions, &attributes, argvPointers.data(),
-                             envPointers.data());
+  // setpriv is a path; a program started directly may be a name to look up in PATH.
+  const int rc = posix_spawnp(&pid_, argvPointers[0], &actions, &attributes, argvPointers.data(),
+                              envPointers.data());
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attributes);
   if (rc != 0) {
-    close(stderr_);
+    if (stderr_ >= 0) close(stderr_);
     if (stdout_ >= 0) close(stdout_);
     throw HarnessFailure("cannot start " + name_ + ": " + std::strerror(rc));
   }
@@ -166,7 +173,12 @@ void ChildProcess::Stop() {
   groupEnded_ = true;
 }
 
-std::string ChildProcess::Stderr() const { return ReadAll(stderr_); }
+void ChildProcess::Kill() {
+  Signal(SIGKILL);
+  Stop();  // only reaps it, or ends what is left of its group
+}
+
+std::string ChildProcess::Stderr() const { return stderr_ >= 0 ? ReadAll(stderr_) : std::string(); }
 
 std::string ChildProcess::Stdout() const { return stdout_ >= 0 ? ReadAll(stdout_) : std::string(); }
 

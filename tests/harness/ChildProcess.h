@@ -18,12 +18,19 @@ struct ChildOptions {
   // Put it in a process group of its own, and end the whole group when stopping it: for a program
   // whose helpers (services a session bus starts) would otherwise outlive it.
   bool ownGroup = false;
+  // Write to this process's own stdout and stderr, for a command run on behalf of a user who reads
+  // them; Stderr() and Stdout() are then empty.
+  bool passOutput = false;
+  // Killed by the kernel should this process die, through setpriv (see .cpp). Without it the
+  // program itself is what is spawned: for a start timed from the spawn, which that exec would
+  // lengthen. A user to run it as still goes through setpriv.
+  bool endWithParent = true;
 };
 
 // One program started with posix_spawn (never through a shell), stdin on /dev/null, stdout
-// discarded or kept, stderr kept for the test to read. The destructor stops and reaps it, so a
-// failing test leaves nothing running; should the test process itself die, the kernel kills the
-// child (see .cpp).
+// discarded or kept, stderr kept for the test to read (or both passed through). The destructor
+// stops and reaps it, so a failing test leaves nothing running; should the test process itself die,
+// the kernel kills the child (see .cpp).
 class ChildProcess {
  public:
   // argv[0] is the program: a path, or a name looked up in PATH.
@@ -42,6 +49,8 @@ class ChildProcess {
   void Signal(int signal);
   // SIGTERM, then SIGKILL if it has not ended after a grace period; reaps it either way.
   void Stop();
+  // SIGKILL at once, and reaps it: for a measurement that must not wait out a grace period.
+  void Kill();
   // Everything the child has written to stderr so far.
   std::string Stderr() const;
   // Everything it has written to stdout so far, if kept.

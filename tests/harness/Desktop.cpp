@@ -22,12 +22,18 @@ std::string ScaleFactorVariable(double density) {
   return "QT_SCALE_FACTOR=" + value;
 }
 
+// Room for the window at its scale, its pointer's far corner still off it.
+ScreenSize ScreenFor(double density) {
+  const int scale = density > 1 ? 2 : 1;
+  return {kScreenWidth * scale, kScreenHeight * scale};
+}
+
 class X11Desktop : public Desktop {
  public:
   explicit X11Desktop(const DesktopRow& row)
       : Desktop(row),
         server_(row.windowManager, Preference::kDefaults, XServer::Access::kAnyLocalClient,
-                row.density > 1 ? 2 : 1) {
+                ScreenFor(row.density)) {
     if (row.scaling == Scaling::kXftDpi)
       server_.SetXftDpi(static_cast<int>(kBaseDpi * row.density));
   }

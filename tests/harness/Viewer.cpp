@@ -1,7 +1,6 @@
 #include "tests/harness/Viewer.h"
 #include "tests/harness/Programs.h"
 
-#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 
 #include <bit>
@@ -11,7 +10,7 @@
 
 #include "tests/harness/HarnessFailure.h"
 #include "tests/harness/ProcessStatus.h"
-#include "tests/harness/WindowProperty.h"
+#include "tests/harness/ViewerWindow.h"
 
 namespace quillmont::harness {
 
@@ -29,40 +28,6 @@ constexpr auto kGrabInterval = 4ms;
 constexpr int kStillTicks = 2;
 constexpr Duration kStillSlack{200};
 constexpr Duration kShortestStill{400};
-
-std::optional<std::string> Name(Display* display, Window window) {
-  char* name = nullptr;
-  if (XFetchName(display, window, &name) == 0 || name == nullptr) return std::nullopt;
-  std::string result(name);
-  XFree(name);
-  return result;
-}
-
-// Searches the tree below `parent` (the window manager puts clients inside its frames).
-Window FindByCaption(Display* display, Window parent, unsigned long pid,
-                     std::vector<std::string>& seen, int depth) {
-  Window rootReturn = None;
-  Window parentReturn = None;
-  Window* children = nullptr;
-  unsigned int count = 0;
-  if (XQueryTree(display, parent, &rootReturn, &parentReturn, &children, &count) == 0) return None;
-  Window found = None;
-  for (unsigned int i = 0; i < count && found == None; ++i) {
-    const std::optional<std::string> name = Name(display, children[i]);
-    if (name) {
-      if (*name == kCaption && LongsProperty(display, children[i], "_NET_WM_PID", XA_CARDINAL) ==
-                                   std::vector<unsigned long>{pid}) {
-        found = children[i];
-      } else {
-        seen.push_back("\"" + *name + "\"");
-      }
-    }
-    if (found == None && depth < 3)
-      found = FindByCaption(display, children[i], pid, seen, depth + 1);
-  }
-  if (children != nullptr) XFree(children);
-  return found;
-}
 
 // One colour channel of a pixel value, scaled to 8 bits.
 class ChannelOf {
@@ -134,8 +99,7 @@ void Viewer::FindWindow() {
   for (;;) {
     seen.clear();
     XErrorTrap trap(display);  // windows may vanish while the tree is walked
-    window_ =
-        FindByCaption(display, server_.root(), static_cast<unsigned long>(process_.pid()), seen, 0);
+    window_ = FindViewerWindow(display, process_.pid(), seen);
     int mapState = -1;
     if (window_ != None) {
       XWindowAttributes attributes;

@@ -195,20 +195,31 @@ const char* NameOf(WindowManager windowManager) {
   return "?";
 }
 
-XServer::XServer(WindowManager windowManager, Preference preference, Access access, int screenScale)
-    : kind_(windowManager), screenScale_(screenScale) {
+std::optional<WindowManager> WindowManagerNamed(std::string_view name) {
+  for (WindowManager windowManager :
+       {WindowManager::kNone, WindowManager::kOpenbox, WindowManager::kKwin, WindowManager::kIcewm,
+        WindowManager::kFluxbox, WindowManager::kXfwm4, WindowManager::kMetacity,
+        WindowManager::kMutter}) {
+    if (name == NameOf(windowManager)) return windowManager;
+  }
+  return std::nullopt;
+}
+
+XServer::XServer(WindowManager windowManager, Preference preference, Access access,
+                 ScreenSize screen)
+    : kind_(windowManager), screen_(screen) {
   std::array<char, kCookieBytes> cookie{};
   std::string authorityFile;
-  std::vector<std::string> argv = {QUILLMONT_HARNESS_XVFB,
-                                   "-displayfd",
-                                   "",
-                                   "-screen",
-                                   "0",
-                                   (std::to_string(kScreenWidth * screenScale) + "x" +
-                                    std::to_string(kScreenHeight * screenScale) + "x24"),
-                                   "-noreset",
-                                   "-nolisten",
-                                   "tcp"};
+  std::vector<std::string> argv = {
+      QUILLMONT_HARNESS_XVFB,
+      "-displayfd",
+      "",
+      "-screen",
+      "0",
+      (std::to_string(screen.width) + "x" + std::to_string(screen.height) + "x24"),
+      "-noreset",
+      "-nolisten",
+      "tcp"};
   if (access == Access::kCookieHolders) {
     std::random_device random;
     for (char& byte : cookie) byte = static_cast<char>(random());
@@ -349,9 +360,7 @@ std::string XServer::WindowManagerEnding() {
 }
 
 void XServer::ParkPointer() const {
-  // The far corner of a larger screen, the same corner.
-  Xdotool({"mousemove", std::to_string(kParkedPointerX + kScreenWidth * (screenScale_ - 1)),
-           std::to_string(kParkedPointerY + kScreenHeight * (screenScale_ - 1))});
+  Xdotool({"mousemove", std::to_string(screen_.width - 1), std::to_string(screen_.height - 1)});
 }
 
 void XServer::SetXftDpi(int dpi) const {

@@ -4,10 +4,13 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tests/harness/ChildProcess.h"
+#include "tests/harness/Limits.h"
 #include "tests/harness/ScratchDirectory.h"
 
 namespace quillmont::harness {
@@ -24,20 +27,27 @@ enum class Preference { kDefaults, kNewWindowsUnfocused, kViewerForcedFullScreen
 
 // "openbox", "kwin_x11", ..., "none".
 const char* NameOf(WindowManager windowManager);
+// The window manager NameOf calls `name`; nullopt for any other name.
+std::optional<WindowManager> WindowManagerNamed(std::string_view name);
 
-// A private Xvfb (1024x768x24) that picks a free display number itself, so runs in parallel never
-// share one, optionally with a window manager on it, and the test's own Xlib connection to it. The
-// window manager runs in a scratch home with a session bus of its own, so no user setting reaches
-// it and nothing it starts outlives the server.
+// The size of the server's one screen, in pixels.
+struct ScreenSize {
+  int width = kScreenWidth;
+  int height = kScreenHeight;
+};
+
+// A private Xvfb (24-bit, of the given size, 1024x768 unless told) that picks a free display number
+// itself, so runs in parallel never share one, optionally with a window manager on it, and the
+// test's own Xlib connection to it. The window manager runs in a scratch home with a session bus of
+// its own, so no user setting reaches it and nothing it starts outlives the server.
 class XServer {
  public:
   // Who may connect: any local client, or only one that holds the server's secret cookie (the
   // test's own connection does; a program started with ClientEnvironment does not).
   enum class Access { kAnyLocalClient, kCookieHolders };
 
-  // `screenScale` multiplies the screen's size (Limits.h), for windows shown at a scale above 1.
   explicit XServer(WindowManager windowManager, Preference preference = Preference::kDefaults,
-                   Access access = Access::kAnyLocalClient, int screenScale = 1);
+                   Access access = Access::kAnyLocalClient, ScreenSize screen = {});
   XServer(const XServer&) = delete;
   XServer& operator=(const XServer&) = delete;
 
@@ -46,6 +56,7 @@ class XServer {
   Window root() const { return DefaultRootWindow(display_.get()); }
   bool managed() const { return windowManager_ != nullptr; }
   WindowManager windowManager() const { return kind_; }
+  const ScreenSize& screen() const { return screen_; }
   // The environment for a program that is to run on this server, with the server's session bus.
   std::vector<std::string> ClientEnvironment() const;
 
@@ -58,7 +69,8 @@ class XServer {
   // where none was started. A failure that follows its end is its doing, not the viewer's.
   std::string WindowManagerEnding();
 
-  // Puts the pointer where it waits off the viewer's window (Limits.h), so no move reaches it.
+  // Puts the pointer where it waits off the viewer's window, the screen's far corner (Limits.h), so
+  // no move reaches it.
   void ParkPointer() const;
   // Tells X clients the screen's resolution, as a desktop's settings do (the Xft.dpi resource):
   // Qt takes 192 for a scale of 2.
@@ -76,7 +88,7 @@ class XServer {
   void WaitForWindowManager();
 
   WindowManager kind_;
-  int screenScale_;
+  ScreenSize screen_;
   // Declared in start order, so they end in reverse, also when a constructor step throws: the
   // window manager, its bus, then the test's connection, then the server, and last the home.
   ScratchDirectory home_;
