@@ -11,6 +11,7 @@
 #include "tests/harness/HarnessFailure.h"
 #include "tests/harness/ProcessStatus.h"
 #include "tests/harness/ViewerWindow.h"
+#include "tests/harness/WindowProperty.h"
 
 namespace quillmont::harness {
 
