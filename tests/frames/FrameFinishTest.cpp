@@ -27,6 +27,7 @@ struct MemberFaces {
 };
 constexpr int kFaceShows = 150;
 constexpr int kFaceIsLarge = 300;
+constexpr double kFaceBroad = 8;  // px across its short axis: a face, not a bevel
 const MemberFaces kMemberFaces[] = {
     {0, {{159, 138, 57}, {105, 93, 45}, {78, 68, 31}}},
     {1, {{148, 128, 56}, {116, 101, 43}}},
@@ -91,6 +92,25 @@ TEST_P(MemberFinish, FacesInEveryFrame) {
       EXPECT_TRUE(listed) << "cam position " << p << ": a face of (" << flat.mean[0] << ", "
                           << flat.mean[1] << ", " << flat.mean[2] << "), " << flat.count << " px";
     }
+  }
+}
+
+// Each listed colour shows as a face: one connected region of it, broad as well as large, not
+// only thin bevels that add up to a face's worth of pixels.
+TEST_P(MemberFinish, EachColourShowsAsOneFace) {
+  const MemberFaces& want = GetParam();
+  const DecodedFrame& f = CommittedFrame(want.lift * kPositions);
+  for (const Rgb& colour : want.colours) {
+    const Blob face =
+        LargestRegion(f, {0, 0, f.width - 1, f.height - 1}, [&colour](int x, int y, const Rgb& c) {
+          return IsOliveGold(x, y, c) && MaxChannelDifference(c, colour) <= kColourTolerance;
+        });
+    RecordProperty("face_" + std::to_string(colour[0]),
+                   std::to_string(face.count) + " px, " + std::to_string(face.minor) + " across");
+    EXPECT_GE(face.count, kFaceShows)
+        << "(" << colour[0] << ", " << colour[1] << ", " << colour[2] << ")";
+    EXPECT_GE(face.minor, kFaceBroad)
+        << "(" << colour[0] << ", " << colour[1] << ", " << colour[2] << ")";
   }
 }
 

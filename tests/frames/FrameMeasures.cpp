@@ -119,13 +119,17 @@ Blob FloodHalfRim(const DecodedFrame& f, int x0, int y0, const PixelTest& test) 
   return inner;
 }
 
-Blob SelectRegions(const DecodedFrame& f, Rect area, const PixelTest& test, int minPixels) {
+namespace {
+
+// Each connected region (4-neighbours) of the pixels in the rectangle that pass the test.
+std::vector<std::vector<std::pair<int, int>>> Regions(const DecodedFrame& f, Rect area,
+                                                      const PixelTest& test) {
   const auto inArea = [&](int x, int y) {
     return x >= std::max(0, area.left) && y >= std::max(0, area.top) &&
            x <= std::min(f.width - 1, area.right) && y <= std::min(f.height - 1, area.bottom);
   };
   std::vector<bool> seen(static_cast<std::size_t>(f.width * f.height), false);
-  Moments m;
+  std::vector<std::vector<std::pair<int, int>>> regions;
   for (int y0 = std::max(0, area.top); y0 <= std::min(f.height - 1, area.bottom); ++y0) {
     for (int x0 = std::max(0, area.left); x0 <= std::min(f.width - 1, area.right); ++x0) {
       const auto i0 = static_cast<std::size_t>(y0 * f.width + x0);
@@ -145,9 +149,31 @@ Blob SelectRegions(const DecodedFrame& f, Rect area, const PixelTest& test, int 
           stack.emplace_back(u, v);
         }
       }
-      if (static_cast<int>(region.size()) < minPixels) continue;
-      for (const auto& [x, y] : region) m.Add(x, y, f.At(x, y));
+      regions.push_back(std::move(region));
     }
+  }
+  return regions;
+}
+
+}  // namespace
+
+Blob SelectRegions(const DecodedFrame& f, Rect area, const PixelTest& test, int minPixels) {
+  Moments m;
+  for (const auto& region : Regions(f, area, test)) {
+    if (static_cast<int>(region.size()) < minPixels) continue;
+    for (const auto& [x, y] : region) m.Add(x, y, f.At(x, y));
+  }
+  return m.Finish();
+}
+
+Blob LargestRegion(const DecodedFrame& f, Rect area, const PixelTest& test) {
+  Moments m;
+  const auto regions = Regions(f, area, test);
+  const auto largest =
+      std::max_element(regions.begin(), regions.end(),
+                       [](const auto& a, const auto& b) { return a.size() < b.size(); });
+  if (largest != regions.end()) {
+    for (const auto& [x, y] : *largest) m.Add(x, y, f.At(x, y));
   }
   return m.Finish();
 }

@@ -33,6 +33,9 @@ Blob Flood(const DecodedFrame& f, int x, int y, const PixelTest& test);
 // its colour's way at other parts' edges.
 Blob SelectRegions(const DecodedFrame& f, Rect area, const PixelTest& test, int minPixels);
 
+// The largest connected region (4-neighbours) of the pixels in the rectangle that pass the test.
+Blob LargestRegion(const DecodedFrame& f, Rect area, const PixelTest& test);
+
 // A uniform shape's size where its anti-aliased rim is neither in nor out: the mean of the
 // ellipse fitted to the connected pixels of its colour and the one fitted to those pixels with the
 // ring of their neighbours. Centre and colour come from the inner pixels.
