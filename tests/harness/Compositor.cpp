@@ -17,6 +17,7 @@
 #include <string_view>
 #include <thread>
 
+#include "tests/harness/FileText.h"
 #include "tests/harness/HarnessFailure.h"
 #include "tests/harness/Limits.h"
 #include "tests/harness/ProcessStatus.h"
@@ -65,13 +66,6 @@ void RemoveTree(const std::string& path) {
       16, FTW_DEPTH | FTW_PHYS);
 }
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
-
 // Every live process whose environment names this runtime directory: the compositor, what it
 // started (Xwayland, weston's helpers) and every client started in the session.
 std::vector<pid_t> SessionProcesses(const std::string& runtime) {
@@ -83,7 +77,7 @@ std::vector<pid_t> SessionProcesses(const std::string& runtime) {
     char* end = nullptr;
     const long pid = std::strtol(entry->d_name, &end, 10);
     if (*end != '\0' || pid <= 0 || pid == getpid()) continue;
-    const std::string environ = ReadFile("/proc/" + std::string(entry->d_name) + "/environ");
+    const std::string environ = FileTextOrEmpty("/proc/" + std::string(entry->d_name) + "/environ");
     for (std::size_t at = 0; at < environ.size();) {
       const std::size_t next = environ.find('\0', at);
       const std::string_view variable(environ.data() + at,
@@ -201,7 +195,7 @@ std::string Compositor::Install(const std::string& program) {
   const std::string name = program.substr(program.rfind('/') + 1);
   const std::string copy = home_ + "/" + name;
   if (access(copy.c_str(), X_OK) == 0) return copy;
-  const std::string bytes = ReadFile(program);
+  const std::string bytes = FileTextOrEmpty(program);
   if (bytes.empty()) throw HarnessFailure("cannot read " + program);
   {
     std::ofstream out(copy, std::ios::binary);

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <thread>
 
+#include "tests/harness/FileText.h"
 #include "tests/harness/HarnessFailure.h"
 #include "tests/harness/Limits.h"
 
@@ -27,13 +28,6 @@ std::chrono::milliseconds Ms(Clock::duration d) {
   return std::chrono::duration_cast<std::chrono::milliseconds>(d);
 }
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
-
 // swaymsg's answer; text that is not JSON is the compositor's failure, not the test's.
 nlohmann::json ParseJson(const std::string& text) {
   try {
@@ -50,7 +44,7 @@ std::string ReservedXDisplay(pid_t compositor) {
   while (const dirent* entry = readdir(tmp)) {
     const std::string_view name(entry->d_name);
     if (!name.starts_with(".X") || !name.ends_with("-lock")) continue;
-    const std::string owner = ReadFile("/tmp/" + std::string(name));
+    const std::string owner = FileTextOrEmpty("/tmp/" + std::string(name));
     if (std::atol(owner.c_str()) == compositor) {
       display = ":" + std::string(name.substr(2, name.size() - 2 - 5));
       break;
