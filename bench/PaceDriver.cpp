@@ -1,6 +1,6 @@
 // The pace from outside, launch after launch: spawns the viewer under the current X display,
-// finds its window and times the frames on screen (a patch of them read back with XGetImage and
-// told apart by the embedded frames), at the start pace and then with the pointer at the
+// finds its window and times the frames on screen (a patch of them read back and told apart by the
+// harness from the embedded frames), at the start pace and then with the pointer at the
 // picture's centre.
 //
 //   quillmont_pace_driver <launches> <viewer>
@@ -8,27 +8,27 @@
 // Prints one line per launch and then key=value lines for scripts/bench: the slowest and the
 // fastest launch at each pace, in ticks a second.
 #include <X11/Xlib.h>
-#include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <sys/types.h>
 
 #include <algorithm>
 #include <chrono>
-#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <optional>
 #include <string>
 #include <thread>
-#include <unordered_map>
 #include <vector>
 
-#include "bench/HolderPictures.h"
 #include "bench/PaceTargets.h"
 #include "frameformat/FlipBook.h"
+#include "frameformat/RgbImage.h"
 #include "tests/harness/ChildProcess.h"
 #include "tests/harness/CreatedWindows.h"
+#include "tests/harness/FrameCatalog.h"
 #include "tests/harness/GivenDisplay.h"
+#include "tests/harness/WindowPixels.h"
 
 namespace quillmont {
 namespace {
@@ -38,10 +38,8 @@ using Seconds = std::chrono::duration<double>;
 
 // A patch around the cam, which turns on every step: any two frames one step apart differ in
 // thousands of its pixels. Reading only it keeps the driver's own load on the X server small.
-constexpr int kPatchX = 380;  // frame pixels; the picture starts at client pixel (2, 2)
-constexpr int kPatchY = 140;
-constexpr int kPatchWidth = 128;
-constexpr int kPatchHeight = 160;
+// In frame pixels; the picture starts at client pixel (2, 2).
+constexpr harness::PixelBox kPatch{.x = 380, .y = 140, .width = 128, .height = 160};
 constexpr auto kPollInterval = std::chrono::milliseconds(1);
 constexpr auto kMeasureFor = std::chrono::seconds(3);
 constexpr auto kTimeout = std::chrono::seconds(15);
@@ -52,31 +50,6 @@ constexpr int kSettleChanges = 2;
 constexpr auto kQuietAfterEnd = std::chrono::milliseconds(300);
 // As before the harness started them: nothing between the spawn and the program.
 constexpr harness::ChildOptions kSpawnedItself{.endWithParent = false};
-
-// FNV-1a over the blue, green and red bytes of a patch stored as 32-bit BGRX pixels.
-std::uint64_t PatchHash(const char* pixels, int bytesPerLine) {
-  std::uint64_t hash = 1469598103934665603ULL;
-  for (int y = 0; y < kPatchHeight; ++y) {
-    const char* row = pixels + static_cast<std::ptrdiff_t>(y) * bytesPerLine;
-    for (int x = 0; x < kPatchWidth * 4; x += 4) {
-      for (int c = 0; c < 3; ++c) {
-        hash = (hash ^ static_cast<std::uint8_t>(row[x + c])) * 1099511628211ULL;
-      }
-    }
-  }
-  return hash;
-}
-
-// The patch of each of the 36 frames, decoded as the viewer decodes them, to the frame's index.
-std::unordered_map<std::uint64_t, int> FramesByPatch() {
-  std::unordered_map<std::uint64_t, int> frames;
-  ForEachHolderPicture("pace driver", [&](int frame, const std::vector<std::uint8_t>& pixels) {
-    const char* patch =
-        reinterpret_cast<const char*>(pixels.data()) + (kPatchY * kFrameWidth + kPatchX) * 4;
-    frames.emplace(PatchHash(patch, kFrameWidth * 4), frame);
-  });
-  return frames;
-}
 
 // Seconds a tick from when each tick was first seen: the slope of a least-squares line through
 // them, which one late sighting (the driver waiting for a core) barely moves.
@@ -97,7 +70,7 @@ class PaceTimer {
  public:
   explicit PaceTimer(const harness::GivenDisplay& given)
       : display_(given.display()),
-        frames_(FramesByPatch()),
+        frames_(harness::FrameCatalog::Embedded()),
         environment_(given.ClientEnvironment()),
         windows_(given.display()) {}
 
@@ -145,22 +118,19 @@ class PaceTimer {
   }
 
   // The frame on screen, or -1 while the window cannot be read or shows none of the frames.
-  int FrameOnScreen(Window window) {
-    XImage* image = XGetImage(display_, window, 2 + kPatchX, 2 + kPatchY, kPatchWidth, kPatchHeight,
-                              AllPlanes, ZPixmap);
-    if (image == nullptr) return -1;
-    const bool bgrx = image->bits_per_pixel == 32 && image->byte_order == LSBFirst;
-    const std::uint64_t hash = bgrx ? PatchHash(image->data, image->bytes_per_line) : 0;
-    XDestroyImage(image);
-    const auto found = frames_.find(hash);
-    return found == frames_.end() ? -1 : found->second;
+  int FrameOnScreen(Window window, int likely) {
+    const std::optional<RgbImage> seen = harness::ReadWindowPixels(
+        display_, window,
+        {.x = 2 + kPatch.x, .y = 2 + kPatch.y, .width = kPatch.width, .height = kPatch.height});
+    if (!seen) return -1;
+    return frames_.IdentifyPatch(*seen, kPatch, likely).value_or(-1);
   }
 
   // Lets kSettleChanges frames pass, then notes for kMeasureFor when each new frame is first seen;
   // the cam positions it moved on tell how many ticks lie between two sightings, even if the
   // driver missed a frame. The run goes forward, one position a tick.
   double TicksPerSecond(Window window) {
-    int shown = FrameOnScreen(window);
+    int shown = FrameOnScreen(window, -1);
     std::vector<std::pair<int, double>> sightings;  // tick, seconds
     const auto deadline = Clock::now() + kTimeout;
     Clock::time_point begin{};
@@ -169,7 +139,7 @@ class PaceTimer {
     int tick = 0;
     while (Clock::now() < std::min(deadline, measureUntil)) {
       std::this_thread::sleep_for(kPollInterval);
-      const int now = FrameOnScreen(window);
+      const int now = FrameOnScreen(window, shown);
       if (now < 0 || now == shown) continue;
       const int steps = ((now - shown) % kCamPositions + kCamPositions) % kCamPositions;
       shown = now;
@@ -190,7 +160,7 @@ class PaceTimer {
   }
 
   Display* display_;
-  std::unordered_map<std::uint64_t, int> frames_;
+  const harness::FrameCatalog& frames_;
   std::vector<std::string> environment_;
   harness::CreatedWindows windows_;
 };

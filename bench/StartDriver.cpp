@@ -1,33 +1,34 @@
 // Start-up from outside: spawns a program under the current X display and times it from the spawn
-// until one of the 36 frames is on screen in its window, read back with XGetImage. The viewer and
-// the bare one-frame program take turns, so the machine's load falls on both alike. At a scale of 2
-// both run with QT_SCALE_FACTOR=2: their windows are twice the frame's size in device pixels and
-// show the 2x frames.
+// until one of the 36 frames is on screen in its window, read back and told by the harness. The
+// viewer and the bare one-frame program take turns, so the machine's load falls on both alike. At a
+// scale of 2 both run with QT_SCALE_FACTOR=2: their windows are twice the frame's size in device
+// pixels and show the 2x frames.
 //
 //   quillmont_start_driver <runs> <scale: 1 or 2> <viewer> <bare>
 //
 // Prints one line per run and then the medians as key=value lines for scripts/bench.
 #include <X11/Xlib.h>
-#include <X11/Xutil.h>
 #include <sys/types.h>
 
 #include <algorithm>
-#include <array>
 #include <chrono>
-#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "bench/HolderPictures.h"
 #include "frameformat/FlipBook.h"
+#include "frameformat/RgbImage.h"
 #include "tests/harness/ChildProcess.h"
 #include "tests/harness/CreatedWindows.h"
+#include "tests/harness/FrameCatalog.h"
 #include "tests/harness/GivenDisplay.h"
+#include "tests/harness/WindowPixels.h"
 
 namespace quillmont {
 namespace {
@@ -46,32 +47,10 @@ constexpr auto kQuietAfterEnd = std::chrono::milliseconds(300);
 constexpr harness::ChildOptions kSpawnedItself{.endWithParent = false};
 
 using Clock = std::chrono::steady_clock;
-using Patch = std::array<std::uint32_t, kPatchSize * kPatchSize>;
 
-std::vector<Patch> FramePatches(int scale) {
-  std::vector<Patch> patches;
-  const auto pick = [&](int frame, const std::vector<std::uint8_t>& pixels) {
-    Patch patch{};
-    bool black = true;
-    for (int y = 0; y < kPatchSize; ++y) {
-      for (int x = 0; x < kPatchSize; ++x) {
-        const int row = kPatchY * scale + y;
-        const int column = kPatchX * scale + x;
-        const std::uint8_t* p =
-            &pixels[static_cast<std::size_t>((row * kFrameWidth * scale + column) * 4)];
-        const std::uint32_t rgb = (std::uint32_t{p[2]} << 16) | (std::uint32_t{p[1]} << 8) | p[0];
-        patch[static_cast<std::size_t>(y * kPatchSize + x)] = rgb;
-        black = black && rgb == 0;
-      }
-    }
-    if (black) {
-      std::fprintf(stderr, "start driver: frame %d is black at the patch\n", frame);
-      std::exit(2);
-    }
-    patches.push_back(patch);
-  };
-  ForEachHolderPicture("start driver", pick, scale);
-  return patches;
+// The patch, in the device pixels of the picture's visible part, at a scale.
+harness::PixelBox PatchAt(int scale) {
+  return {.x = kPatchX * scale, .y = kPatchY * scale, .width = kPatchSize, .height = kPatchSize};
 }
 
 // The processor time a thread has run, from its schedstat file.
@@ -103,9 +82,14 @@ class StartTimer {
   StartTimer(const harness::GivenDisplay& given, int scale)
       : display_(given.display()),
         scale_(scale),
-        patches_(FramePatches(scale)),
+        frames_(harness::FrameCatalog::AtDensity(scale)),
+        patch_(PatchAt(scale)),
         environment_(given.ClientEnvironment()),
-        windows_(given.display()) {}
+        windows_(given.display()) {
+    // An unpainted window shows black there: it must not pass for a frame.
+    if (frames_.IdentifyPatch(RgbImage(patch_.width, patch_.height), patch_))
+      throw std::runtime_error("a black patch passes for a frame; the patch tells nothing");
+  }
 
   struct Start {
     // From the spawn to a frame on screen with its top-left at (offset, offset) of the window's
@@ -147,24 +131,17 @@ class StartTimer {
 
  private:
   bool ShowsAFrame(Window window, int offset) {
-    XImage* image =
-        XGetImage(display_, window, (offset + kPatchX) * scale_, (offset + kPatchY) * scale_,
-                  kPatchSize, kPatchSize, AllPlanes, ZPixmap);
-    if (image == nullptr) return false;
-    Patch seen{};
-    for (int y = 0; y < kPatchSize; ++y) {
-      for (int x = 0; x < kPatchSize; ++x) {
-        seen[static_cast<std::size_t>(y * kPatchSize + x)] =
-            static_cast<std::uint32_t>(XGetPixel(image, x, y) & 0xffffff);
-      }
-    }
-    XDestroyImage(image);
-    return std::find(patches_.begin(), patches_.end(), seen) != patches_.end();
+    harness::PixelBox box = patch_;
+    box.x += offset * scale_;
+    box.y += offset * scale_;
+    const std::optional<RgbImage> seen = harness::ReadWindowPixels(display_, window, box);
+    return seen && frames_.IdentifyPatch(*seen, patch_).has_value();
   }
 
   Display* display_;
   int scale_;
-  std::vector<Patch> patches_;
+  const harness::FrameCatalog& frames_;
+  harness::PixelBox patch_;
   // The programs started inherit QT_SCALE_FACTOR from it.
   std::vector<std::string> environment_;
   harness::CreatedWindows windows_;

@@ -136,6 +136,31 @@ std::optional<int> FrameCatalog::Identify(const RgbImage& grab, std::optional<in
   return nearest;
 }
 
+std::optional<int> FrameCatalog::IdentifyPatch(const RgbImage& patch, const PixelBox& box,
+                                               std::optional<int> likely) const {
+  if (patch.width != box.width || patch.height != box.height || box.x < 0 || box.y < 0 ||
+      box.x + box.width > visibleWidth_ || box.y + box.height > visibleHeight_) {
+    return std::nullopt;
+  }
+  const auto matches = [&](int frame) {
+    const RgbImage& visible = frames_[static_cast<std::size_t>(frame)];
+    const std::size_t rowBytes = static_cast<std::size_t>(box.width) * 3;
+    for (int y = 0; y < box.height; ++y) {
+      const std::uint8_t* seen = patch.At(0, y);
+      const std::uint8_t* held = visible.At(box.x, box.y + y);
+      for (std::size_t i = 0; i < rowBytes; ++i) {
+        if (std::abs(int{seen[i]} - int{held[i]}) > kChannelTolerance) return false;
+      }
+    }
+    return true;
+  };
+  if (likely && *likely >= 0 && *likely < kFrameCount && matches(*likely)) return likely;
+  for (int frame = 0; frame < kFrameCount; ++frame) {
+    if (matches(frame)) return frame;
+  }
+  return std::nullopt;
+}
+
 std::string FrameCatalog::Describe(const RgbImage& grab,
                                    const std::optional<PixelBox>& ignore) const {
   if (grab.width != visibleWidth_ || grab.height != visibleHeight_) {

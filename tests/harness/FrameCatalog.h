@@ -8,19 +8,9 @@
 
 #include "frameformat/FlipBook.h"
 #include "frameformat/RgbImage.h"
+#include "tests/harness/PixelBox.h"
 
 namespace quillmont::harness {
-
-// A rectangle of a grab, in its pixels.
-struct PixelBox {
-  int x = 0;
-  int y = 0;
-  int width = 0;
-  int height = 0;
-  bool Contains(int px, int py) const {
-    return px >= x && px < x + width && py >= y && py < y + height;
-  }
-};
 
 // The 36 frames as the viewer holds them at one density, drawn from the very bytes it embeds by its
 // own frame store, and the rule that tells which of them a grab of the picture box shows.
@@ -52,6 +42,12 @@ class FrameCatalog {
   // `ignore` do not count (where a compositor draws the pointer over the picture).
   std::optional<int> Identify(const RgbImage& grab, std::optional<int> likely = std::nullopt,
                               const std::optional<PixelBox>& ignore = std::nullopt) const;
+  // The first frame whose pixels in `box` (device pixels of the visible part) `patch` is, within
+  // the tolerance at every pixel; nullopt when it is none of them. Where several frames look alike
+  // in the box, any of them tells that a frame is shown. A driver that reads only a small patch
+  // keeps its own load on the display server small.
+  std::optional<int> IdentifyPatch(const RgbImage& patch, const PixelBox& box,
+                                   std::optional<int> likely = std::nullopt) const;
   // The nearest frame and how far the grab is from it, for failure messages.
   std::string Describe(const RgbImage& grab,
                        const std::optional<PixelBox>& ignore = std::nullopt) const;

@@ -1,16 +1,13 @@
 #include "tests/harness/Viewer.h"
 #include "tests/harness/Programs.h"
 
-#include <X11/Xutil.h>
-
-#include <bit>
 #include <cmath>
-#include <cstdint>
 #include <thread>
 
 #include "tests/harness/HarnessFailure.h"
 #include "tests/harness/ProcessStatus.h"
 #include "tests/harness/ViewerWindow.h"
+#include "tests/harness/WindowPixels.h"
 #include "tests/harness/WindowProperty.h"
 
 namespace quillmont::harness {
@@ -29,23 +26,6 @@ constexpr auto kGrabInterval = 4ms;
 constexpr int kStillTicks = 2;
 constexpr Duration kStillSlack{200};
 constexpr Duration kShortestStill{400};
-
-// One colour channel of a pixel value, scaled to 8 bits.
-class ChannelOf {
- public:
-  explicit ChannelOf(unsigned long mask)
-      : mask_(mask), shift_(mask == 0 ? 0 : std::countr_zero(mask)), maximum_(mask >> shift_) {}
-  std::uint8_t operator()(unsigned long pixel) const {
-    const unsigned long value = (pixel & mask_) >> shift_;
-    if (maximum_ == 255 || maximum_ == 0) return static_cast<std::uint8_t>(value);
-    return static_cast<std::uint8_t>((value * 255 + maximum_ / 2) / maximum_);
-  }
-
- private:
-  unsigned long mask_;
-  int shift_;
-  unsigned long maximum_;
-};
 
 }  // namespace
 
@@ -140,39 +120,13 @@ void Viewer::WaitForFocus() {
 }
 
 RgbImage Viewer::Grab() {
-  Display* display = server_.display();
-  XErrorTrap trap(display);
-  const PixelBox area = VisibleArea();
-  XImage* image = XGetImage(display, window_, area.x, area.y, static_cast<unsigned>(area.width),
-                            static_cast<unsigned>(area.height), AllPlanes, ZPixmap);
-  const int error = trap.Error();
-  if (image == nullptr || error != 0) {
-    if (image != nullptr) XDestroyImage(image);
+  std::optional<RgbImage> grab = ReadWindowPixels(server_.display(), window_, VisibleArea());
+  if (!grab) {
     const std::optional<int> status = process_.WaitFor(0ms);
-    throw HarnessFailure("cannot grab the viewer's window (X error " + std::to_string(error) +
-                         "); viewer " +
+    throw HarnessFailure("cannot grab the viewer's window; viewer " +
                          (status ? DescribeWaitStatus(*status) : std::string("still running")));
   }
-  RgbImage grab(image->width, image->height);
-  std::size_t out = 0;
-  // The usual 24-bit layout is read directly; anything else pixel by pixel through Xlib.
-  const ChannelOf red(image->red_mask);
-  const ChannelOf green(image->green_mask);
-  const ChannelOf blue(image->blue_mask);
-  const bool direct = image->bits_per_pixel == 32 && image->byte_order == LSBFirst &&
-                      std::endian::native == std::endian::little;
-  for (int y = 0; y < image->height; ++y) {
-    const auto* row =
-        reinterpret_cast<const std::uint32_t*>(image->data + y * image->bytes_per_line);
-    for (int x = 0; x < image->width; ++x) {
-      const unsigned long pixel = direct ? row[x] : XGetPixel(image, x, y);
-      grab.pixels[out++] = red(pixel);
-      grab.pixels[out++] = green(pixel);
-      grab.pixels[out++] = blue(pixel);
-    }
-  }
-  XDestroyImage(image);
-  return grab;
+  return std::move(*grab);
 }
 
 long Viewer::ResidentKiB() {
