@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <functional>
 #include <initializer_list>
 #include <optional>
 #include <ostream>
@@ -43,20 +42,19 @@ struct ManagerCase {
   WindowManager windowManager;
   bool closesOnAltF4;         // its default key binding sends the window a close request
   bool closesOnTaskBarClose;  // it passes a task bar's _NET_CLOSE_WINDOW on to the window
-  const char* fullScreenKey;  // its default key for full screen, or nullptr
 };
 
 void PrintTo(const ManagerCase& setup, std::ostream* out) { *out << setup.name; }
 
 const ManagerCase kManagerCases[] = {
-    {"openbox", WindowManager::kOpenbox, true, true, nullptr},
-    {"kwin_x11", WindowManager::kKwin, false, false, nullptr},
-    {"icewm", WindowManager::kIcewm, false, true, "alt+F11"},
-    {"fluxbox", WindowManager::kFluxbox, true, true, nullptr},
-    {"xfwm4", WindowManager::kXfwm4, true, true, "alt+F11"},
-    {"metacity", WindowManager::kMetacity, false, true, nullptr},
-    {"mutter", WindowManager::kMutter, false, true, nullptr},
-    {"none", WindowManager::kNone, false, false, nullptr},
+    {"openbox", WindowManager::kOpenbox, true, true},
+    {"kwin_x11", WindowManager::kKwin, false, false},
+    {"icewm", WindowManager::kIcewm, false, true},
+    {"fluxbox", WindowManager::kFluxbox, true, true},
+    {"xfwm4", WindowManager::kXfwm4, true, true},
+    {"metacity", WindowManager::kMetacity, false, true},
+    {"mutter", WindowManager::kMutter, false, true},
+    {"none", WindowManager::kNone, false, false},
 };
 
 std::string CaseName(const ::testing::TestParamInfo<ManagerCase>& info) { return info.param.name; }
@@ -74,13 +72,6 @@ std::vector<ManagerCase> CasesOf(std::initializer_list<std::string_view> names) 
 int Brightness(const XImage* image, int x, int y) {
   const unsigned long pixel = XGetPixel(const_cast<XImage*>(image), x, y);
   return static_cast<int>(((pixel >> 16) & 0xff) + ((pixel >> 8) & 0xff) + (pixel & 0xff));
-}
-
-bool Enlarged(const std::vector<std::string>& states) {
-  return std::ranges::any_of(states, [](const std::string& state) {
-    return state == "_NET_WM_STATE_FULLSCREEN" || state == "_NET_WM_STATE_MAXIMIZED_VERT" ||
-           state == "_NET_WM_STATE_MAXIMIZED_HORZ";
-  });
 }
 
 // The desktop of the case's window manager for each test, so that no test inherits another's focus
@@ -102,28 +93,6 @@ class UnderWindowManager : public DesktopTestOf<ManagerCase> {
     if (!status) return false;
     EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << DescribeWaitStatus(*status);
     return true;
-  }
-
-  // Waits until the window has held its fixed size in the normal state for a while; returns what
-  // it last was, as "WxH state...".
-  std::string WaitForFixedSize() {
-    const auto deadline = Clock::now() + kSettleWithin;
-    auto since = Clock::now();
-    std::string seen;
-    for (;;) {
-      const auto [width, height] = x11().Size();
-      const std::vector<std::string> states = WindowStates(server().display(), x11().window());
-      const bool fixed = width == kWidth && height == kHeight && !Enlarged(states);
-      std::string now = std::to_string(width) + "x" + std::to_string(height);
-      for (const std::string& state : states) {
-        if (Enlarged({state})) now += " " + state;
-      }
-      if (!fixed || now != seen) since = Clock::now();
-      seen = now;
-      if (fixed && Clock::now() - since >= kHoldsFor) return seen;
-      if (Clock::now() >= deadline) return seen;
-      std::this_thread::sleep_for(20ms);
-    }
   }
 };
 
@@ -147,37 +116,6 @@ TEST_P(UnderWindowManager, EndsOnACloseRequestWhereTheManagerSendsOneAndOnEscape
   }
   viewer().Keys({"Escape"});
   EXPECT_TRUE(ExitsWithZero()) << "ESC after the close requests: still running";
-}
-
-TEST_P(UnderWindowManager, StaysAtItsFixedSize) {
-  const ManagerCase& setup = GetParam();
-  const Window window = x11().window();
-  const std::string id = std::to_string(window);
-  struct Request {
-    const char* name;
-    std::function<void()> make;
-  };
-  std::vector<Request> requests = {
-      {"a resize to 800x600",
-       [&] {
-         server().Xdotool({"windowsize", id, "800", "600"});
-       }},
-      {"maximize",
-       [&] {
-         RequestStates(server(), window,
-                       {"_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ"});
-       }},
-      {"full screen", [&] { RequestStates(server(), window, {"_NET_WM_STATE_FULLSCREEN"}); }},
-  };
-  if (setup.fullScreenKey != nullptr)
-    requests.push_back({setup.fullScreenKey, [&] { viewer().Keys({setup.fullScreenKey}); }});
-  for (const Request& request : requests) {
-    request.make();
-    EXPECT_EQ(WaitForFixedSize(), std::to_string(kWidth) + "x" + std::to_string(kHeight))
-        << "after " << request.name;
-    // The frame is where it was, and the animation runs on.
-    viewer().WaitForChange(viewer().Frame());
-  }
 }
 
 TEST_P(UnderWindowManager, HasItsCaptionHintsAndATitleBar) {
@@ -233,26 +171,6 @@ TEST_P(UnderWindowManager, PictureBoxHasASunkenTwoPixelBorder) {
     }
   }
   XDestroyImage(image);
-}
-
-TEST_P(UnderWindowManager, SwitchingAwayAndBackKeepsTheState) {
-  OtherWindow other(server().display());
-  // A manager may give the new window the focus a while after it maps: let it have it first.
-  ActivateWindow(server(), other.window());
-  ActivateWindow(server(), x11().window());
-  viewer().Keys({"space"});
-  ASSERT_TRUE(WaitForLift(1, 4 * tick_ + 1000ms)) << "space gave no lift 1";
-  const int stopped = StopAnimation();
-  ASSERT_EQ(LiftOf(stopped), 1);
-
-  ActivateWindow(server(), other.window());
-  // Past Qt's merging of a focus loss and its return (100 ms) and a few pumps of the viewer.
-  std::this_thread::sleep_for(StillFor() + 300ms);
-  ActivateWindow(server(), x11().window());
-  EXPECT_EQ(viewer().ChangeWithin(stopped, StillFor() + 300ms), std::nullopt)
-      << "the viewer started again on its return";
-  viewer().Keys({"asterisk"});
-  EXPECT_EQ(viewer().WaitForChange(stopped), Moved(stopped, 1)) << "keys after the return";
 }
 
 INSTANTIATE_TEST_SUITE_P(, UnderWindowManager, ::testing::ValuesIn(kManagerCases), CaseName);

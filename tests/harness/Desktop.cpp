@@ -1,11 +1,17 @@
 #include "tests/harness/Desktop.h"
 
+#include <chrono>
+#include <cmath>
+#include <thread>
+
+#include "tests/harness/ChildProcess.h"
 #include "tests/harness/HarnessFailure.h"
 #include "tests/harness/Sway.h"
 #include "tests/harness/Viewer.h"
 #include "tests/harness/WaylandViewer.h"
 #include "tests/harness/Weston.h"
 #include "tests/harness/WestonViewer.h"
+#include "tests/harness/WindowManagerRequests.h"
 
 namespace quillmont::harness {
 
@@ -20,6 +26,32 @@ std::string ScaleFactorVariable(double density) {
   value.erase(value.find_last_not_of('0') + 1);
   if (value.back() == '.') value.pop_back();
   return "QT_SCALE_FACTOR=" + value;
+}
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+// How long a desktop may take to show a new window or move the focus.
+constexpr auto kSettleWithin = 5s;
+
+std::string SizeText(std::pair<int, int> size) {
+  return std::to_string(size.first) + "x" + std::to_string(size.second);
+}
+
+// A window manager's own key for full screen, where it has one by default (found by trying).
+const char* FullScreenKeyOf(WindowManager manager) {
+  switch (manager) {
+    case WindowManager::kIcewm:
+    case WindowManager::kXfwm4:
+      return "alt+F11";
+    default:
+      return nullptr;
+  }
+}
+
+bool Enlarges(const std::string& state) {
+  return state == "_NET_WM_STATE_FULLSCREEN" || state == "_NET_WM_STATE_MAXIMIZED_VERT" ||
+         state == "_NET_WM_STATE_MAXIMIZED_HORZ";
 }
 
 // Room for the window at its scale, its pointer's far corner still off it.
@@ -48,9 +80,68 @@ class X11Desktop : public Desktop {
     server_.Xdotool({"mousemove", std::to_string(at.x), std::to_string(at.y)});
   }
 
+  std::vector<SizeRequest> SizeRequests(ViewerOnScreen& viewer) override {
+    const Window window = dynamic_cast<Viewer&>(viewer).window();
+    std::vector<SizeRequest> requests = {
+        {"a resize to 800x600",
+         [this, window] {
+           server_.Xdotool({"windowsize", std::to_string(window), "800", "600"});
+         }},
+        {"maximize",
+         [this, window] {
+           RequestStates(server_, window,
+                         {"_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ"});
+         }},
+        {"full screen",
+         [this, window] { RequestStates(server_, window, {"_NET_WM_STATE_FULLSCREEN"}); }},
+    };
+    if (const char* key = FullScreenKeyOf(row().windowManager))
+      requests.push_back({key, [&viewer, key] { viewer.Keys({key}); }});
+    return requests;
+  }
+  std::string WindowShape(ViewerOnScreen& viewer) override {
+    Viewer& x11 = dynamic_cast<Viewer&>(viewer);
+    std::string shape = SizeText(x11.Size());
+    for (const std::string& state : WindowStates(server_.display(), x11.window())) {
+      if (Enlarges(state)) shape += " " + state;
+    }
+    return shape;
+  }
+
+  std::unique_ptr<OtherApplication> OpenOtherApplication() override {
+    return std::make_unique<OtherX11Application>(server_);
+  }
+  void ActivateViewer(ViewerOnScreen& viewer) override {
+    ActivateWindow(server_, dynamic_cast<Viewer&>(viewer).window());
+  }
+
  private:
+  class OtherX11Application : public OtherApplication {
+   public:
+    explicit OtherX11Application(const XServer& server)
+        : server_(server), window_(server.display()) {}
+    void Activate() override { ActivateWindow(server_, window_.window()); }
+
+   private:
+    const XServer& server_;
+    OtherWindow window_;
+  };
+
   XServer server_;
 };
+
+// Gives the focus to the window of the client with `pid`, and waits until sway says it has it.
+void FocusOnSway(const Sway& compositor, pid_t pid) {
+  compositor.Swaymsg({"[pid=" + std::to_string(pid) + "] focus"});
+  const auto deadline = Clock::now() + kSettleWithin;
+  for (;;) {
+    const std::optional<nlohmann::json> node = compositor.WindowNode(pid);
+    if (node && node->value("focused", false)) return;
+    if (Clock::now() >= deadline)
+      throw HarnessFailure("sway did not give the focus to the window of " + std::to_string(pid));
+    std::this_thread::sleep_for(20ms);
+  }
+}
 
 class SwayDesktop : public Desktop {
  public:
@@ -66,7 +157,60 @@ class SwayDesktop : public Desktop {
   void ParkPointer() override { compositor_.ParkPointer(); }
   void PutPointer(Point at) override { compositor_.MoveCursor(at); }
 
+  std::vector<SizeRequest> SizeRequests(ViewerOnScreen& viewer) override {
+    const std::string window = "[pid=" + std::to_string(viewer.process().pid()) + "] ";
+    const auto command = [this](std::string text) {
+      return [this, text = std::move(text)] { compositor_.Swaymsg({text}); };
+    };
+    return {
+        {"a resize to 800x600", command(window + "resize set 800 600")},
+        {"a wider window", command(window + "resize grow width 100 px")},
+        {"a narrower window", command(window + "resize shrink width 100 px")},
+        {"full screen", command(window + "fullscreen enable")},
+    };
+  }
+  // The size of the window's own surface: where it is smaller than the room sway gives it, sway
+  // centres it there.
+  std::string WindowShape(ViewerOnScreen& viewer) override {
+    const nlohmann::json node = dynamic_cast<WaylandViewer&>(viewer).Node();
+    const nlohmann::json& surface = node["geometry"];
+    std::string shape =
+        SizeText({static_cast<int>(std::lround(surface.value("width", 0) * row().density)),
+                  static_cast<int>(std::lround(surface.value("height", 0) * row().density))});
+    if (node.value("fullscreen_mode", 0) != 0) shape += " full screen";
+    return shape;
+  }
+
+  std::unique_ptr<OtherApplication> OpenOtherApplication() override {
+    return std::make_unique<OtherWaylandApplication>(compositor_);
+  }
+  void ActivateViewer(ViewerOnScreen& viewer) override {
+    FocusOnSway(compositor_, viewer.process().pid());
+    viewer.FollowWindow();
+  }
+
  private:
+  // One of weston's demo clients, which come with it: a still picture in a window of its own.
+  class OtherWaylandApplication : public OtherApplication {
+   public:
+    explicit OtherWaylandApplication(const Sway& compositor)
+        : compositor_(compositor),
+          process_({QUILLMONT_HARNESS_WESTON_FLOWER},
+                   compositor.Environment(Compositor::Client::kWayland)) {
+      const auto deadline = Clock::now() + kSettleWithin;
+      while (!compositor_.WindowNode(process_.pid())) {
+        if (Clock::now() >= deadline)
+          throw HarnessFailure("the other application's window never showed: " + process_.Stderr());
+        std::this_thread::sleep_for(20ms);
+      }
+    }
+    void Activate() override { FocusOnSway(compositor_, process_.pid()); }
+
+   private:
+    const Sway& compositor_;
+    ChildProcess process_;
+  };
+
   Sway compositor_;
   Compositor::Client client_;
 };
@@ -82,6 +226,17 @@ class WestonDesktop : public Desktop {
   void ParkPointer() override {}
   void PutPointer(Point /*at*/) override {
     throw HarnessFailure("weston takes no pointer input from outside");
+  }
+  // Nor requests for a window, nor a focus change.
+  std::vector<SizeRequest> SizeRequests(ViewerOnScreen& /*viewer*/) override {
+    throw HarnessFailure("weston takes no window requests from outside");
+  }
+  std::string WindowShape(ViewerOnScreen& viewer) override { return SizeText(viewer.DeviceSize()); }
+  std::unique_ptr<OtherApplication> OpenOtherApplication() override {
+    throw HarnessFailure("weston takes no focus change from outside");
+  }
+  void ActivateViewer(ViewerOnScreen& /*viewer*/) override {
+    throw HarnessFailure("weston takes no focus change from outside");
   }
 
  private:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -65,6 +66,29 @@ class Desktop {
   virtual void ParkPointer() = 0;
   // Puts the pointer at `at` on the screen and leaves it there.
   virtual void PutPointer(Point at) = 0;
+
+  // A request that would change the viewer window's size, as this desktop lets a user or a task
+  // bar make one.
+  struct SizeRequest {
+    std::string name;
+    std::function<void()> make;
+  };
+  virtual std::vector<SizeRequest> SizeRequests(ViewerOnScreen& viewer) = 0;
+  // The viewer window's size in device pixels as "WxH", followed by any state of the desktop's that
+  // enlarges it (maximized, full screen): what stays the same while it keeps its fixed size.
+  virtual std::string WindowShape(ViewerOnScreen& viewer) = 0;
+
+  // Another application's window on this desktop, away from the viewer's, for the focus to go to.
+  class OtherApplication {
+   public:
+    virtual ~OtherApplication() = default;
+    // Gives its window the focus, as a task bar would, and waits until it has it.
+    virtual void Activate() = 0;
+  };
+  virtual std::unique_ptr<OtherApplication> OpenOtherApplication() = 0;
+  // Gives the viewer's window the focus, as a task bar would, and waits until it has it; the
+  // viewer's grabs and pointer then follow the window wherever it now is.
+  virtual void ActivateViewer(ViewerOnScreen& viewer) = 0;
 
  protected:
   explicit Desktop(const DesktopRow& row) : row_(row) {}

@@ -33,6 +33,9 @@ class ViewerOnScreen {
   virtual Point ClientOrigin() = 0;
   // Where client pixel (x, y) is on the screen.
   Point OnScreen(int x, int y);
+  // Finds the window again where the display shows it now, after a request that may have moved it:
+  // grabs and pointer positions then follow it. Grabs of an X11 window are its own, wherever it is.
+  virtual void FollowWindow() {}
 
   // --- input, as the display delivers it ---
   // Keys by keysym name, sent together: they arrive within one tick.

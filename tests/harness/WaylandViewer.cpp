@@ -60,8 +60,15 @@ void WaylandViewer::FindWindow() {
   contentX_ = -1;
   const std::optional<nlohmann::json> node = compositor_.WindowNode(process_.pid());
   if (!node) return;
-  contentX_ = (*node)["rect"]["x"].get<int>() + (*node)["window_rect"]["x"].get<int>();
-  contentY_ = (*node)["rect"]["y"].get<int>() + (*node)["window_rect"]["y"].get<int>();
+  // Where sway gives the window more room than its fixed size (a resize of its floating
+  // container), it centres the window's surface in that room.
+  const nlohmann::json& rect = (*node)["rect"];
+  const nlohmann::json& room = (*node)["window_rect"];
+  const nlohmann::json& surface = (*node)["geometry"];
+  contentX_ = rect["x"].get<int>() + room["x"].get<int>() +
+              (room["width"].get<int>() - surface["width"].get<int>()) / 2;
+  contentY_ = rect["y"].get<int>() + room["y"].get<int>() +
+              (room["height"].get<int>() - surface["height"].get<int>()) / 2;
   // A pointer resting where the window appeared is drawn over the picture too.
   if (const std::optional<Point> cursor = compositor_.cursor())
     NotePointerAt(cursor->x - contentX_, cursor->y - contentY_);
@@ -73,6 +80,11 @@ void WaylandViewer::NotePointerAt(int x, int y) {
   pointer_ = PixelBox{static_cast<int>((x - kFrameLeft - kPointerHotSpotSlack) * d),
                       static_cast<int>((y - kFrameTop - kPointerHotSpotSlack) * d),
                       static_cast<int>(kPointerReach * d), static_cast<int>(kPointerReach * d)};
+}
+
+void WaylandViewer::FollowWindow() {
+  FindWindow();
+  if (contentX_ < 0) throw HarnessFailure("the viewer's window is not in sway's tree");
 }
 
 nlohmann::json WaylandViewer::Node() const {
@@ -101,7 +113,8 @@ std::optional<Duration> WaylandViewer::RecordedTick(Duration over) {
 }
 
 std::pair<int, int> WaylandViewer::DeviceSize() {
-  const nlohmann::json rect = Node()["window_rect"];
+  // The surface's own size, not the room sway gives it.
+  const nlohmann::json rect = Node()["geometry"];
   const double d = density();
   return {static_cast<int>(std::lround(rect.value("width", 0) * d)),
           static_cast<int>(std::lround(rect.value("height", 0) * d))};

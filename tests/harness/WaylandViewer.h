@@ -36,6 +36,7 @@ class WaylandViewer : public ViewerOnScreen {
   void MovePointer(int x, int y) override;
   // In the output's layout, whose pixels are the window's at any output scale.
   Point ClientOrigin() override { return {contentX_, contentY_}; }
+  void FollowWindow() override;
   void Click() override;
   void DoubleClick() override;
   // The compositor's close request (xdg_toplevel.close, or WM_DELETE_WINDOW under Xwayland).
