@@ -15,10 +15,6 @@ namespace {
 
 class Keys : public DesktopTest {
  protected:
-  // The pace of a case whose keys go in a run: where a read takes about a tick, the slow one, so
-  // that several reads see each frame.
-  double RunPace() const { return GetParam().readsEveryFrame ? kRunPace : kSlowPace; }
-
   // Brings the animation into the case's state; returns the frame on screen as the keys go. The
   // stopped cases share one viewer at the slow pace, where keys sent together land in one pump
   // however slowly the driver sends them; a run starts on a fresh one.

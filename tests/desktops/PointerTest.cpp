@@ -89,9 +89,6 @@ constexpr int kScrubX = 200;
 
 class Scrub : public DesktopTestWithCases<RunCase> {
  protected:
-  // Where a read takes about a tick, the slow pace, so that several reads see each frame.
-  double RunPace() const { return row().readsEveryFrame ? kRunPace : kSlowPace; }
-
   // Two successive frames one position apart in `direction`.
   void ExpectRunning(int direction) {
     const int a = viewer().WaitForChange(viewer().Frame());

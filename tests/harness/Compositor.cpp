@@ -44,10 +44,6 @@ constexpr std::string_view kForeignVariables[] = {"XDG_RUNTIME_DIR=",
                                                   "XAUTHORITY=",
                                                   "I3SOCK="};
 
-std::chrono::milliseconds Ms(Clock::duration d) {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(d);
-}
-
 void Throw(const std::string& what) { throw HarnessFailure(what + ": " + std::strerror(errno)); }
 
 std::string MakeDirectory(const std::string& path, mode_t mode, const ChildOptions& owner) {
@@ -234,7 +230,8 @@ void Compositor::WaitForSocket(const std::string& ipcSocket) {
     }
     if (Clock::now() >= deadline) {
       throw HarnessFailure("the compositor opened no socket within " +
-                           std::to_string(Ms(kStartTimeout).count()) + " ms");
+                           std::to_string(std::chrono::milliseconds(kStartTimeout).count()) +
+                           " ms");
     }
     std::this_thread::sleep_for(kPoll);
   }
@@ -242,7 +239,7 @@ void Compositor::WaitForSocket(const std::string& ipcSocket) {
 
 void Compositor::Kill(int signal) {
   compositor_->Signal(signal);
-  if (!compositor_->WaitFor(Ms(kStartTimeout))) {
+  if (!compositor_->WaitFor(kStartTimeout)) {
     throw HarnessFailure("the compositor did not end after signal " + std::to_string(signal));
   }
 }

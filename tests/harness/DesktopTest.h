@@ -9,6 +9,7 @@
 #include "frameformat/FlipBook.h"
 #include "tests/harness/Desktop.h"
 #include "tests/harness/Desktops.h"
+#include "tests/harness/Limits.h"
 #include "tests/harness/ViewerOnScreen.h"
 
 namespace quillmont::harness {
@@ -59,6 +60,9 @@ class DesktopTestOf : public ::testing::TestWithParam<Param> {
     if (const std::optional<Duration> recorded = viewer().RecordedTick(over)) return *recorded;
     return MeasureTick(2);
   }
+  // The pace of a case that judges a running animation frame by frame: where a read takes about a
+  // tick, the slow one, so that several reads see each frame.
+  double RunPace() const { return row().readsEveryFrame ? kRunPace : kSlowPace; }
   // Long enough without a change to be sure the animation stands still at the last tick timed.
   Duration StillFor() const { return viewer_->StillFor(tick_); }
   // Stops the animation with "*" and returns the frame it stands on.

@@ -24,10 +24,6 @@ constexpr auto kStartTimeout = 20s;
 constexpr auto kToolTimeout = 10s;
 constexpr auto kPoll = 10ms;
 
-std::chrono::milliseconds Ms(Clock::duration d) {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(d);
-}
-
 // swaymsg's answer; text that is not JSON is the compositor's failure, not the test's.
 nlohmann::json ParseJson(const std::string& text) {
   try {
@@ -154,7 +150,7 @@ void Sway::MoveCursor(Point at) {
 std::string Sway::Swaymsg(const std::vector<std::string>& args) const {
   std::vector<std::string> argv = {QUILLMONT_HARNESS_SWAYMSG};
   argv.insert(argv.end(), args.begin(), args.end());
-  return RunToCompletion(argv, Environment(Client::kWayland), Ms(kToolTimeout), sessionUser());
+  return RunToCompletion(argv, Environment(Client::kWayland), kToolTimeout, sessionUser());
 }
 
 nlohmann::json Sway::Tree() const { return ParseJson(Swaymsg({"-t", "get_tree", "-r"})); }
@@ -188,14 +184,14 @@ std::optional<nlohmann::json> Sway::WindowNode(pid_t pid) const {
 void Sway::Keys(const std::vector<std::string>& keysyms) const {
   std::vector<std::string> argv = {QUILLMONT_HARNESS_WTYPE};
   for (const std::string& keysym : keysyms) argv.insert(argv.end(), {"-k", keysym});
-  RunToCompletion(argv, Environment(Client::kWayland), Ms(kToolTimeout), sessionUser());
+  RunToCompletion(argv, Environment(Client::kWayland), kToolTimeout, sessionUser());
 }
 
 RgbImage Sway::Screenshot(int x, int y, int width, int height) const {
   const std::string region = std::to_string(x) + "," + std::to_string(y) + " " +
                              std::to_string(width) + "x" + std::to_string(height);
   return ParsePpm(RunToCompletion({QUILLMONT_HARNESS_GRIM, "-g", region, "-t", "ppm", "-"},
-                                  Environment(Client::kWayland), Ms(kToolTimeout), sessionUser()));
+                                  Environment(Client::kWayland), kToolTimeout, sessionUser()));
 }
 
 }  // namespace quillmont::harness
