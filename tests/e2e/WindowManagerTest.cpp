@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <initializer_list>
 #include <optional>
 #include <ostream>
@@ -21,6 +22,7 @@
 #include "tests/harness/Limits.h"
 #include "tests/harness/Viewer.h"
 #include "tests/harness/WindowManagerRequests.h"
+#include "tests/harness/WindowPixels.h"
 #include "tests/harness/WindowProperty.h"
 
 namespace quillmont::harness {
@@ -69,9 +71,20 @@ std::vector<ManagerCase> CasesOf(std::initializer_list<std::string_view> names) 
   return cases;
 }
 
-int Brightness(const XImage* image, int x, int y) {
-  const unsigned long pixel = XGetPixel(const_cast<XImage*>(image), x, y);
-  return static_cast<int>(((pixel >> 16) & 0xff) + ((pixel >> 8) & 0xff) + (pixel & 0xff));
+int Brightness(const RgbImage& image, int x, int y) {
+  const std::uint8_t* pixel = image.At(x, y);
+  return pixel[0] + pixel[1] + pixel[2];
+}
+
+bool Black(const RgbImage& image, int x, int y) { return Brightness(image, x, y) == 0; }
+
+// The whole client area of the viewer's window.
+RgbImage ReadClientArea(const XServer& server, Viewer& viewer) {
+  const auto [width, height] = viewer.Size();
+  std::optional<RgbImage> pixels =
+      ReadWindowPixels(server.display(), viewer.window(), {0, 0, width, height});
+  if (!pixels) throw HarnessFailure("cannot read the viewer's window");
+  return *std::move(pixels);
 }
 
 // The desktop of the case's window manager for each test, so that no test inherits another's focus
@@ -153,9 +166,7 @@ TEST_P(UnderWindowManager, HasItsCaptionHintsAndATitleBar) {
 }
 
 TEST_P(UnderWindowManager, PictureBoxHasASunkenTwoPixelBorder) {
-  XImage* image =
-      XGetImage(server().display(), x11().window(), 0, 0, kWidth, kHeight, AllPlanes, ZPixmap);
-  ASSERT_NE(image, nullptr);
+  const RgbImage image = ReadClientArea(server(), x11());
   // Sunken: the two top rows and two left columns in one shade, the two right columns in a
   // lighter one; the bottom edge lies below the client area. That frames start right inside, at
   // (2, 2), is what every grab of the other tests checks.
@@ -170,7 +181,6 @@ TEST_P(UnderWindowManager, PictureBoxHasASunkenTwoPixelBorder) {
           << "right column " << kWidth - 2 + i << ", row " << along;
     }
   }
-  XDestroyImage(image);
 }
 
 INSTANTIATE_TEST_SUITE_P(, UnderWindowManager, ::testing::ValuesIn(kManagerCases), CaseName);
@@ -251,24 +261,20 @@ TEST(HeldFullScreen, ShowsTheFrameInPlaceOnBlackAndKeepsThePictureBoxClickArea) 
   ASSERT_GT(height, kHeight);
   viewer.WaitForChange(viewer.Frame());  // the frame at (2, 2), running
 
-  Display* display = server.display();
-  XImage* image = XGetImage(display, viewer.window(), 0, 0, static_cast<unsigned>(width),
-                            static_cast<unsigned>(height), AllPlanes, ZPixmap);
-  ASSERT_NE(image, nullptr);
+  const RgbImage image = ReadClientArea(server, viewer);
   int lit = 0;
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
       if (x < kWidth && y < kHeight) continue;
-      if ((XGetPixel(image, x, y) & 0xffffff) != 0) ++lit;
+      if (!Black(image, x, y)) ++lit;
     }
   }
   // Inside, the box's sunken border stays as at the fixed size: dark top and left, light right.
-  const unsigned long left = XGetPixel(image, 0, 200) & 0xffffff;
-  const unsigned long right = XGetPixel(image, 511, 200) & 0xffffff;
-  XDestroyImage(image);
+  const int left = Brightness(image, 0, 200);
+  const int right = Brightness(image, 511, 200);
   EXPECT_EQ(lit, 0) << "pixels outside the fixed client area that are not black";
   EXPECT_NE(left, right);
-  EXPECT_NE(right, 0u);
+  EXPECT_NE(right, 0);
 
   // Outside the box nothing is clicked; on its lower half, black now, a double-click is its own.
   viewer.MovePointer(kWidth + 100, 100);
