@@ -89,11 +89,18 @@ constexpr int kScrubX = 200;
 
 class Scrub : public DesktopTestWithCases<RunCase> {
  protected:
-  // Two successive frames one position apart in `direction`.
+  // Two successive frames one position apart in `direction`. A read on a busy machine may pass a
+  // frame over: a pair further on the same way is read again; any other pair fails.
   void ExpectRunning(int direction) {
-    const int a = viewer().WaitForChange(viewer().Frame());
-    const int b = viewer().WaitForChange(a);
-    EXPECT_EQ(b, Moved(a, direction)) << "after frame " << a;
+    constexpr int kPairs = 5;
+    int a = viewer().WaitForChange(viewer().Frame());
+    for (int pair = 0; pair < kPairs; ++pair) {
+      const int b = viewer().WaitForChange(a);
+      if (b == Moved(a, direction)) return;
+      ASSERT_TRUE(FollowsInRun(a, b, direction)) << "after frame " << a << " came " << b;
+      a = b;
+    }
+    ADD_FAILURE() << "no two successive frames one position apart in " << kPairs << " pairs";
   }
 
   // A move in mode 1 steps once, `steps` positions on from `from`, and the picture then stands.

@@ -198,8 +198,7 @@ TEST_P(NewWindowsUnfocused, TheViewerRunsUnfocusedUntilAClick) {
   // At the start pace a grab on a busy machine may pass a frame over: forward is any short step.
   int frame = viewer.firstFrame();
   for (const int next : viewer.NextFrames(frame, 3)) {
-    const int step = (PositionOf(next) - PositionOf(frame) + kCamPositions) % kCamPositions;
-    EXPECT_TRUE(LiftOf(next) == 0 && step >= 1 && step <= 3)
+    EXPECT_TRUE(LiftOf(next) == 0 && FollowsInRun(frame, next, 1))
         << "runs forward: " << frame << " then " << next;
     frame = next;
   }

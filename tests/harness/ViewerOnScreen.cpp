@@ -115,20 +115,28 @@ std::optional<int> ViewerOnScreen::ChangeWithin(int frame, Duration still) {
   // It proves that it looked: reads no further apart than a share of `still`, the last one after
   // it ended. A longer gap (the test driver not scheduled) starts the interval again from the read
   // that ended it, so a starved driver looks longer rather than passing without having looked.
-  const Duration gap = MaxReadGap(still);
-  const auto giveUp = Clock::now() + kStarvedFactor * still + timing_.still;
-  auto from = Clock::now();
+  const auto start = Clock::now();
+  auto from = start;
   auto last = from;
+  auto quickest = Clock::duration::max();
   for (;;) {
+    const auto before = Clock::now();
     const std::optional<int> now = FrameOnScreen();
     const auto at = Clock::now();
     if (now && *now != frame) return now;
-    if (at - last > gap) from = at;
+    quickest = std::min(quickest, at - before);
+    still = StretchedForReads(still, quickest);
+    if (at - last > MaxReadGap(still)) from = at;
     last = at;
     if (at - from >= still) return std::nullopt;
-    if (at >= giveUp) throw StarvedFor("a still picture", still);
+    if (at >= start + kStarvedFactor * still + timing_.still)
+      throw StarvedFor("a still picture", still);
     PauseBetweenGrabs();
   }
+}
+
+Duration ViewerOnScreen::StretchedForReads(Duration still, Clock::duration read) {
+  return std::max(still, std::chrono::ceil<Duration>(2 * kReadsPerStill * read));
 }
 
 Duration ViewerOnScreen::MaxReadGap(Duration still) {
@@ -143,23 +151,29 @@ HarnessFailure ViewerOnScreen::StarvedFor(const std::string& what, Duration stil
 }
 
 int ViewerOnScreen::WaitUntilStill(Duration still, Duration timeout) {
-  const auto deadline = Clock::now() + timeout;
+  const auto start = Clock::now();
+  const Duration asked = still;
   int frame = Frame();
-  const Duration gap = MaxReadGap(still);
   auto since = Clock::now();
   auto last = since;
+  auto quickest = Clock::duration::max();
   for (;;) {
+    const auto before = Clock::now();
     const std::optional<int> now = FrameOnScreen();
     const auto at = Clock::now();
+    quickest = std::min(quickest, at - before);
+    still = StretchedForReads(still, quickest);
     // A change, or a gap in the reads long enough to hide one, starts the interval again.
-    if ((now && *now != frame) || at - last > gap) since = at;
+    if ((now && *now != frame) || at - last > MaxReadGap(still)) since = at;
     if (now) frame = *now;
     last = at;
     if (at - since >= still) return frame;
-    if (Clock::now() >= deadline) {
+    // Slow reads stretch the interval, and the time allowed with it.
+    const Duration allowed = timeout + kStarvedFactor * (still - asked);
+    if (at - start >= allowed) {
       throw HarnessFailure("the animation did not stand still for " +
                            std::to_string(still.count()) + " ms within " +
-                           std::to_string(timeout.count()) + " ms");
+                           std::to_string(allowed.count()) + " ms");
     }
     PauseBetweenGrabs();
   }

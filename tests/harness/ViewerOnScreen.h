@@ -120,6 +120,11 @@ class ViewerOnScreen {
   void PauseBetweenGrabs() const;
   // The longest time between two reads of a stand-still check over `still`.
   static Duration MaxReadGap(Duration still);
+  // A stand-still interval with room for its reads where the quickest of them took `read` (a
+  // compositor's screenshot on a busy machine can take a third of it): a picture that stands is
+  // then watched for longer, rather than judged by fewer reads or not at all. One slow read among
+  // quick ones is a gap, as the driver starved, and starts the interval again.
+  static Duration StretchedForReads(Duration still, std::chrono::steady_clock::duration read);
   // The failure of a check that the machine kept the driver from making.
   HarnessFailure StarvedFor(const std::string& what, Duration still) const;
   // Keeps single clicks far enough apart that Qt does not pair them into a double click.
