@@ -197,10 +197,16 @@ class SwayDesktop : public Desktop {
         : compositor_(compositor),
           process_({QUILLMONT_HARNESS_WESTON_FLOWER},
                    compositor.Environment(Compositor::Client::kWayland)) {
+      // Sway gives a new window the focus as it maps it: that is awaited, so that it cannot come
+      // after the test has moved the focus on.
       const auto deadline = Clock::now() + kSettleWithin;
-      while (!compositor_.WindowNode(process_.pid())) {
-        if (Clock::now() >= deadline)
+      for (;;) {
+        const std::optional<nlohmann::json> node = compositor_.WindowNode(process_.pid());
+        if (node && node->value("focused", false)) break;
+        if (Clock::now() >= deadline) {
+          if (node) break;  // shown without the focus: the test moves it anyway
           throw HarnessFailure("the other application's window never showed: " + process_.Stderr());
+        }
         std::this_thread::sleep_for(20ms);
       }
     }
