@@ -48,22 +48,24 @@ struct Difference {
   long differing = 0;  // pixels beyond the tolerance
 };
 
-Difference Compare(const RgbImage& a, const RgbImage& b, bool stopAtFirst,
-                   const std::optional<PixelBox>& ignore = std::nullopt) {
+// How far `grab` is from the part of `held` it covers, placed at (atX, atY) of it; pixels in
+// `ignore` (in the grab's own coordinates) do not count.
+Difference Compare(const RgbImage& grab, const RgbImage& held, bool stopAtFirst,
+                   const std::optional<PixelBox>& ignore = std::nullopt, int atX = 0, int atY = 0) {
   Difference d;
-  for (std::size_t i = 0; i < a.pixels.size(); i += 3) {
-    if (ignore) {
-      const auto pixel = static_cast<int>(i / 3);
-      if (ignore->Contains(pixel % a.width, pixel / a.width)) continue;
-    }
-    int pixelLargest = 0;
-    for (std::size_t c = 0; c < 3; ++c) {
-      pixelLargest = std::max(pixelLargest, std::abs(int{a.pixels[i + c]} - int{b.pixels[i + c]}));
-    }
-    d.largest = std::max(d.largest, pixelLargest);
-    if (pixelLargest > FrameCatalog::kChannelTolerance) {
-      ++d.differing;
-      if (stopAtFirst) break;
+  for (int y = 0; y < grab.height; ++y) {
+    const std::uint8_t* seen = grab.At(0, y);
+    const std::uint8_t* kept = held.At(atX, atY + y);
+    for (int x = 0; x < grab.width; ++x, seen += 3, kept += 3) {
+      if (ignore && ignore->Contains(x, y)) continue;
+      int pixelLargest = 0;
+      for (int c = 0; c < 3; ++c)
+        pixelLargest = std::max(pixelLargest, std::abs(int{seen[c]} - int{kept[c]}));
+      d.largest = std::max(d.largest, pixelLargest);
+      if (pixelLargest > FrameCatalog::kChannelTolerance) {
+        ++d.differing;
+        if (stopAtFirst) return d;
+      }
     }
   }
   return d;
@@ -143,16 +145,9 @@ std::optional<int> FrameCatalog::IdentifyPatch(const RgbImage& patch, const Pixe
     return std::nullopt;
   }
   const auto matches = [&](int frame) {
-    const RgbImage& visible = frames_[static_cast<std::size_t>(frame)];
-    const std::size_t rowBytes = static_cast<std::size_t>(box.width) * 3;
-    for (int y = 0; y < box.height; ++y) {
-      const std::uint8_t* seen = patch.At(0, y);
-      const std::uint8_t* held = visible.At(box.x, box.y + y);
-      for (std::size_t i = 0; i < rowBytes; ++i) {
-        if (std::abs(int{seen[i]} - int{held[i]}) > kChannelTolerance) return false;
-      }
-    }
-    return true;
+    return Compare(patch, frames_[static_cast<std::size_t>(frame)], true, std::nullopt, box.x,
+                   box.y)
+               .differing == 0;
   };
   if (likely && *likely >= 0 && *likely < kFrameCount && matches(*likely)) return likely;
   for (int frame = 0; frame < kFrameCount; ++frame) {
