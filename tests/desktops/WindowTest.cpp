@@ -11,16 +11,13 @@
 
 #include "tests/harness/DesktopTest.h"
 #include "tests/harness/FrameIndex.h"
+#include "tests/harness/Limits.h"
 
 namespace quillmont::harness {
 namespace {
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
-
-// How long a desktop may take to act on a request, and how long the outcome must then hold.
-constexpr Duration kSettleWithin = 5000ms;
-constexpr Duration kHoldsFor = 600ms;
 
 class Window : public DesktopTest {
  protected:

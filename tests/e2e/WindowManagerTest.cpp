@@ -33,9 +33,6 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kWidth = kFrameWidth;
 constexpr int kHeight = kFrameHeight;
-// How long a manager may take to act on a request, and how long the outcome must then hold.
-constexpr Duration kSettleWithin = 5000ms;
-constexpr Duration kHoldsFor = 600ms;
 
 // What each window manager does with a window that declares no close, resize or maximize
 // function, as found by trying (and kept here so that a change in one is noticed).

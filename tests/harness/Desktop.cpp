@@ -31,9 +31,6 @@ std::string ScaleFactorVariable(double density) {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-// How long a desktop may take to show a new window or move the focus.
-constexpr auto kSettleWithin = 5s;
-
 std::string SizeText(std::pair<int, int> size) {
   return std::to_string(size.first) + "x" + std::to_string(size.second);
 }
@@ -132,7 +129,7 @@ class X11Desktop : public Desktop {
 
 // Gives the focus to the window of the client with `pid`, and waits until sway says it has it.
 void FocusOnSway(const Sway& compositor, pid_t pid) {
-  compositor.Swaymsg({"[pid=" + std::to_string(pid) + "] focus"});
+  compositor.Swaymsg({Sway::WindowOf(pid) + "focus"});
   const auto deadline = Clock::now() + kSettleWithin;
   for (;;) {
     const std::optional<nlohmann::json> node = compositor.WindowNode(pid);
@@ -158,7 +155,7 @@ class SwayDesktop : public Desktop {
   void PutPointer(Point at) override { compositor_.MoveCursor(at); }
 
   std::vector<SizeRequest> SizeRequests(ViewerOnScreen& viewer) override {
-    const std::string window = "[pid=" + std::to_string(viewer.process().pid()) + "] ";
+    const std::string window = Sway::WindowOf(viewer.process().pid());
     const auto command = [this](std::string text) {
       return [this, text = std::move(text)] { compositor_.Swaymsg({text}); };
     };

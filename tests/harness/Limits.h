@@ -43,6 +43,11 @@ inline constexpr double kRunPace = 2'000'000;
 // rest leaves room for a busy machine.
 inline constexpr std::chrono::milliseconds kEndsWithin{1000};
 
+// How long a window manager or compositor may take to act on a request (a resize, a focus change,
+// a new window), and how long its outcome must then hold to count.
+inline constexpr std::chrono::milliseconds kSettleWithin{5000};
+inline constexpr std::chrono::milliseconds kHoldsFor{600};
+
 // _MOTIF_WM_HINTS: flags, functions, decorations, input mode, status. The bits the window's
 // functions are read with.
 inline constexpr unsigned long kMotifHintsFunctions = 1UL << 0;

@@ -34,6 +34,9 @@ class Sway : public Compositor {
   void MoveCursor(Point at);
   // Where the harness last put the pointer, if it has.
   std::optional<Point> cursor() const { return cursor_; }
+  // The criteria that pick the window of the client with `pid` in a command, with the blank that
+  // separates them from it.
+  static std::string WindowOf(pid_t pid) { return "[pid=" + std::to_string(pid) + "] "; }
   // Runs swaymsg with `args` and returns what it printed.
   std::string Swaymsg(const std::vector<std::string>& args) const;
   nlohmann::json Tree() const;

@@ -140,7 +140,7 @@ void WaylandViewer::DoubleClick() {
 }
 
 void WaylandViewer::RequestClose() {
-  compositor_.Swaymsg({"[pid=" + std::to_string(process_.pid()) + "] kill"});
+  compositor_.Swaymsg({Sway::WindowOf(process_.pid()) + "kill"});
 }
 
 }  // namespace quillmont::harness
