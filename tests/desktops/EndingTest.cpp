@@ -7,6 +7,8 @@
 #include <chrono>
 #include <optional>
 #include <ostream>
+#include <tuple>
+#include <vector>
 
 #include "tests/harness/DesktopTest.h"
 #include "tests/harness/Limits.h"
@@ -91,10 +93,18 @@ TEST_P(Endings, EndTheProgramAtOnce) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(, Endings,
-                         ::testing::Combine(::testing::ValuesIn(RowsWhere(kDesktops, Drivable)),
-                                            ::testing::ValuesIn(kUserEndings)),
-                         RowAndCaseName<EndingCase>);
+// Each user ending on each desktop, the close request where the desktop has one.
+std::vector<std::tuple<DesktopRow, EndingCase>> UserEndings() {
+  std::vector<std::tuple<DesktopRow, EndingCase>> cases;
+  for (const DesktopRow& row : kDesktops) {
+    for (const EndingCase& ending : kUserEndings) {
+      if (ending.ending != Ending::kCloseRequest || row.closes) cases.emplace_back(row, ending);
+    }
+  }
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(, Endings, ::testing::ValuesIn(UserEndings()), RowAndCaseName<EndingCase>);
 // A signal reaches the process, not the window: once on each kind of display server.
 INSTANTIATE_TEST_SUITE_P(
     Signals, Endings,

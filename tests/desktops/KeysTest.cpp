@@ -94,7 +94,7 @@ TEST_P(Keys, SpaceWalksTheLiftZeroOneTwoOneZeroKeepingThePhase) {
   EXPECT_EQ(viewer().ChangeWithin(frame, StillFor()), std::nullopt);
 }
 
-INSTANTIATE_TEST_SUITE_P(, Keys, ::testing::ValuesIn(RowsWhere(kDesktops, Drivable)), RowName);
+INSTANTIATE_TEST_SUITE_P(, Keys, ::testing::ValuesIn(kDesktops), RowName);
 
 }  // namespace
 }  // namespace quillmont::harness

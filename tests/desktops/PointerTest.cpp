@@ -57,7 +57,13 @@ TEST_P(Pace, APointerRestingWhereThePictureAppearsSetsIt) {
   const Duration start = RecordedOrMeasuredTick(kStartTickOver);
   const Point origin = viewer().ClientOrigin();
   const Point resting = viewer().OnScreen(kSlowestPace.x, kSlowestPace.y);
-  StopViewer();
+  // Weston puts each new window somewhere else: there the viewer comes back on a fresh weston,
+  // whose first window goes where the first one went.
+  if (GetParam().server == DisplayServer::kWeston) {
+    RestartDesktop();
+  } else {
+    StopViewer();
+  }
   desktop().PutPointer(resting);
   RestartViewer(PointerAtStart::kLeftWhereItIs);
   ASSERT_EQ(viewer().ClientOrigin(), origin) << "the window appeared elsewhere this time";
@@ -68,7 +74,7 @@ TEST_P(Pace, APointerRestingWhereThePictureAppearsSetsIt) {
   RecordProperty("resting_pointer_tick_ms", static_cast<int>(slow.count()));
 }
 
-INSTANTIATE_TEST_SUITE_P(, Pace, ::testing::ValuesIn(RowsWhere(kDesktops, Drivable)), RowName);
+INSTANTIATE_TEST_SUITE_P(, Pace, ::testing::ValuesIn(kDesktops), RowName);
 INSTANTIATE_TEST_SUITE_P(Scaled, Pace, ::testing::ValuesIn(kScaledDesktops), RowName);
 
 // The run that a click interrupts and a second click resumes.
@@ -146,7 +152,7 @@ TEST_P(Scrub, MovesStepAndASecondClickResumesTheSavedRun) {
 }
 
 INSTANTIATE_TEST_SUITE_P(, Scrub,
-                         ::testing::Combine(::testing::ValuesIn(RowsWhere(kDesktops, Drivable)),
+                         ::testing::Combine(::testing::ValuesIn(kDesktops),
                                             ::testing::ValuesIn(kStartRun)),
                          RowAndCaseName<RunCase>);
 // Directed runs where they ran before the shared suite: a rule of the run's saved state, not of the

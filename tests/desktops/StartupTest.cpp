@@ -49,7 +49,7 @@ TEST_P(Startup, ShowsFrameZeroThenRunsForwardAtLiftZeroAtTheWindowsDensity) {
   EXPECT_EQ(viewer().DeviceSize(), std::make_pair(device(kFrameWidth), device(kFrameHeight)));
 }
 
-INSTANTIATE_TEST_SUITE_P(, Startup, ::testing::ValuesIn(RowsWhere(kDesktops, Drivable)), RowName);
+INSTANTIATE_TEST_SUITE_P(, Startup, ::testing::ValuesIn(kDesktops), RowName);
 INSTANTIATE_TEST_SUITE_P(Scaled, Startup, ::testing::ValuesIn(kScaledDesktops), RowName);
 
 }  // namespace

@@ -74,7 +74,7 @@ TEST_P(Window, SwitchingAwayAndBackKeepsTheState) {
   EXPECT_EQ(viewer().WaitForChange(stopped), Moved(stopped, 1)) << "keys after the return";
 }
 
-INSTANTIATE_TEST_SUITE_P(, Window, ::testing::ValuesIn(RowsWhere(kDesktops, Drivable)), RowName);
+INSTANTIATE_TEST_SUITE_P(, Window, ::testing::ValuesIn(kDesktops), RowName);
 
 }  // namespace
 }  // namespace quillmont::harness

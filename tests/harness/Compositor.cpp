@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -235,6 +236,19 @@ void Compositor::WaitForSocket(const std::string& ipcSocket) {
     }
     std::this_thread::sleep_for(kPoll);
   }
+}
+
+std::chrono::milliseconds Compositor::RecordedTick(std::chrono::milliseconds over) const {
+  const std::vector<double> commits = CommitTimesOver(over);
+  if (commits.size() < 3) {
+    throw HarnessFailure("the viewer's window changed " + std::to_string(commits.size()) +
+                         " times in " + std::to_string(over.count()) + " ms");
+  }
+  std::vector<double> gaps;
+  for (std::size_t i = 1; i < commits.size(); ++i) gaps.push_back(commits[i] - commits[i - 1]);
+  const auto middle = gaps.begin() + static_cast<std::ptrdiff_t>(gaps.size() / 2);
+  std::nth_element(gaps.begin(), middle, gaps.end());
+  return std::chrono::milliseconds(std::lround(*middle));
 }
 
 void Compositor::Kill(int signal) {

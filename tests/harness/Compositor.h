@@ -38,6 +38,8 @@ class Compositor {
   // Waits `over` and returns when the compositor received each commit of the busiest surface (the
   // viewer's window) meanwhile, in milliseconds on the log's own clock.
   std::vector<double> CommitTimesOver(std::chrono::milliseconds over) const;
+  // The median gap between those commits over `over`: the viewer's tick as the compositor saw it.
+  std::chrono::milliseconds RecordedTick(std::chrono::milliseconds over) const;
   // Ends the compositor with `signal`, as a crash or a lost session would, and reaps it.
   void Kill(int signal);
   // Processes of this session still running, other than what the rig keeps for the whole session

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <thread>
 
+#include "frameformat/FlipBook.h"
 #include "tests/harness/ChildProcess.h"
 #include "tests/harness/HarnessFailure.h"
 #include "tests/harness/Sway.h"
@@ -225,24 +226,75 @@ class WestonDesktop : public Desktop {
   std::unique_ptr<ViewerOnScreen> StartViewer(const std::vector<std::string>& variables) override {
     return std::make_unique<WestonViewer>(compositor_, variables);
   }
-  // Weston's seat has no pointer a test can move: none reaches the viewer.
-  void ParkPointer() override {}
-  void PutPointer(Point /*at*/) override {
-    throw HarnessFailure("weston takes no pointer input from outside");
+  void ParkPointer() override { compositor_.ParkPointer(); }
+  void PutPointer(Point at) override { compositor_.PutPointer(at); }
+
+  // Weston's own bindings, on the focused window (the viewer's, as it showed or was activated).
+  std::vector<SizeRequest> SizeRequests(ViewerOnScreen& viewer) override {
+    auto& weston = dynamic_cast<WestonViewer&>(viewer);
+    const XServer& server = compositor_.server();
+    return {
+        {"a resize by the window's corner",
+         [&weston, &server] {
+           // Super and the right button drag the nearest corner; grabbed on the title bar, so
+           // that no move reaches the picture.
+           weston.compositor().PutPointer(
+               weston.OnScreen(kFrameWidth / 2, -weston.titleBarHeight() / 2));
+           server.Xdotool({"keydown", "super", "mousedown", "3", "mousemove_relative", "--", "100",
+                           "100", "mouseup", "3", "keyup", "super"});
+         }},
+        {"full screen", [&server] { server.Keys({"super+shift+f"}); }},
+        // Not weston's maximize (super+shift+m): Qt's Wayland client answers the maximized state
+        // with the window's fixed size, and weston takes any other size than the one it gave as a
+        // protocol error and ends the viewer's connection.
+    };
   }
-  // Nor requests for a window, nor a focus change.
-  std::vector<SizeRequest> SizeRequests(ViewerOnScreen& /*viewer*/) override {
-    throw HarnessFailure("weston takes no window requests from outside");
+  // The client area below the title bar the viewer draws. Weston keeps a window full screen that
+  // asks to leave it, at its own size, centred on black: its state is weston's to keep.
+  std::string WindowShape(ViewerOnScreen& viewer) override {
+    auto& weston = dynamic_cast<WestonViewer&>(viewer);
+    weston.Placement();  // still shown
+    return SizeText(weston.DeviceSize());
   }
-  std::string WindowShape(ViewerOnScreen& viewer) override { return SizeText(viewer.DeviceSize()); }
+
   std::unique_ptr<OtherApplication> OpenOtherApplication() override {
-    throw HarnessFailure("weston takes no focus change from outside");
+    return std::make_unique<OtherWestonApplication>(compositor_);
   }
-  void ActivateViewer(ViewerOnScreen& /*viewer*/) override {
-    throw HarnessFailure("weston takes no focus change from outside");
+  // A click on the viewer's title bar, where it starts no pace change and no mode.
+  void ActivateViewer(ViewerOnScreen& viewer) override {
+    auto& weston = dynamic_cast<WestonViewer&>(viewer);
+    weston.FollowWindow();
+    weston.MovePointer(kFrameWidth / 2, -weston.titleBarHeight() / 2);
+    weston.Click();
   }
 
  private:
+  // Weston activates the window it maps, and then a window clicked: the click goes through the same
+  // X server as the keys after it, so they find the focus moved.
+  class OtherWestonApplication : public OtherApplication {
+   public:
+    explicit OtherWestonApplication(const Weston& compositor)
+        : compositor_(compositor), process_(compositor.StartOtherApplication()) {
+      const auto deadline = Clock::now() + kSettleWithin;
+      while (!compositor_.WindowOf(process_->pid())) {
+        if (Clock::now() >= deadline)
+          throw HarnessFailure("the other application's window never showed: " +
+                               process_->Stderr());
+        std::this_thread::sleep_for(20ms);
+      }
+    }
+    void Activate() override {
+      const std::optional<Weston::Placement> placement = compositor_.WindowOf(process_->pid());
+      if (!placement) throw HarnessFailure("the other application's window is gone");
+      compositor_.PutPointer(placement->Middle());
+      compositor_.server().Click();
+    }
+
+   private:
+    const Weston& compositor_;
+    std::unique_ptr<ChildProcess> process_;
+  };
+
   Weston compositor_;
 };
 

@@ -17,7 +17,7 @@ enum class DisplayServer {
   kXvfb,          // a private X server, with a window manager or none
   kSway,          // headless sway, the viewer a native Wayland client
   kSwayXwayland,  // the same, the viewer an X11 client through Xwayland
-  kWeston,        // headless weston, which leaves title bars to its clients
+  kWeston,        // weston, which leaves title bars to its clients, drawing into an X server
 };
 
 // How the window comes to be drawn at more than one device pixel a pixel.
@@ -36,15 +36,16 @@ struct DesktopRow {
   WindowManager windowManager = WindowManager::kNone;  // on Xvfb
   double density = 1;                                  // device pixels per pixel of the window
   Scaling scaling = Scaling::kNone;
-  // The test can send keys and pointer input, and read the picture back. Weston offers a client
-  // from outside neither.
-  bool drivable = true;
-  // Reads of the picture are quick enough to see every frame at the start pace: a grab on X11
-  // takes a millisecond, a screenshot of a compositor about a tick.
+  // Reads of the picture see every frame shown at the start pace and faster: a grab on X11 takes a
+  // millisecond, a screenshot of sway about a tick, and weston's output falls behind a viewer that
+  // shows a new frame at every pump (DelayCount 0).
   bool readsEveryFrame = true;
   // A compositing window manager: a new window reads back only once it has drawn it, which in
   // software on a busy machine can take some ticks.
   bool composites = false;
+  // A close request of the desktop's own reaches the window: weston sends none, and leaves the
+  // title bar, with any close button, to the viewer, whose own has none.
+  bool closes = true;
 };
 
 inline void PrintTo(const DesktopRow& row, std::ostream* out) { *out << row.name; }

@@ -48,6 +48,12 @@ class DesktopTestOf : public ::testing::TestWithParam<Param> {
     viewer_ = desktop_->StartViewer(variables);
   }
   void StopViewer() { viewer_.reset(); }
+  // Stops the viewer and the desktop and starts a fresh desktop of the same row, with no viewer.
+  void RestartDesktop() {
+    viewer_.reset();
+    desktop_.reset();
+    desktop_ = Desktop::Start(row());
+  }
 
   // The viewer's tick now (see ViewerOnScreen::MeasureTick), kept in tick_.
   Duration MeasureTick(int settle = 1) { return tick_ = viewer().MeasureTick(settle); }

@@ -16,28 +16,53 @@ namespace quillmont::harness {
 // The matrix every shared case runs over: X11 under each window manager of Debian's desktops and
 // under none, sway natively and through Xwayland, and weston.
 inline const DesktopRow kDesktops[] = {
-    {"none", DisplayServer::kXvfb, WindowManager::kNone},
-    {"openbox", DisplayServer::kXvfb, WindowManager::kOpenbox},
-    {"kwin_x11", DisplayServer::kXvfb, WindowManager::kKwin, 1, Scaling::kNone, true, true, true},
-    {"icewm", DisplayServer::kXvfb, WindowManager::kIcewm},
-    {"fluxbox", DisplayServer::kXvfb, WindowManager::kFluxbox},
-    {"xfwm4", DisplayServer::kXvfb, WindowManager::kXfwm4, 1, Scaling::kNone, true, true, true},
-    {"metacity", DisplayServer::kXvfb, WindowManager::kMetacity},
-    {"mutter", DisplayServer::kXvfb, WindowManager::kMutter, 1, Scaling::kNone, true, true, true},
-    {"sway", DisplayServer::kSway, WindowManager::kNone, 1, Scaling::kNone, true, false},
-    {"xwayland", DisplayServer::kSwayXwayland, WindowManager::kNone, 1, Scaling::kNone, true,
-     false},
-    {"weston", DisplayServer::kWeston, WindowManager::kNone, 1, Scaling::kNone, false, false},
+    {.name = "none", .server = DisplayServer::kXvfb},
+    {.name = "openbox", .server = DisplayServer::kXvfb, .windowManager = WindowManager::kOpenbox},
+    {.name = "kwin_x11",
+     .server = DisplayServer::kXvfb,
+     .windowManager = WindowManager::kKwin,
+     .composites = true},
+    {.name = "icewm", .server = DisplayServer::kXvfb, .windowManager = WindowManager::kIcewm},
+    {.name = "fluxbox", .server = DisplayServer::kXvfb, .windowManager = WindowManager::kFluxbox},
+    {.name = "xfwm4",
+     .server = DisplayServer::kXvfb,
+     .windowManager = WindowManager::kXfwm4,
+     .composites = true},
+    {.name = "metacity", .server = DisplayServer::kXvfb, .windowManager = WindowManager::kMetacity},
+    {.name = "mutter",
+     .server = DisplayServer::kXvfb,
+     .windowManager = WindowManager::kMutter,
+     .composites = true},
+    {.name = "sway", .server = DisplayServer::kSway, .readsEveryFrame = false},
+    {.name = "xwayland", .server = DisplayServer::kSwayXwayland, .readsEveryFrame = false},
+    {.name = "weston",
+     .server = DisplayServer::kWeston,
+     .readsEveryFrame = false,
+     .composites = true,
+     .closes = false},
 };
 
 // Desktops at a scale above 1, each way a user gets one.
 inline const DesktopRow kScaledDesktops[] = {
-    {"openbox_qt_scale_2", DisplayServer::kXvfb, WindowManager::kOpenbox, 2,
-     Scaling::kQtScaleFactor},
-    {"openbox_xft_dpi_192", DisplayServer::kXvfb, WindowManager::kOpenbox, 2, Scaling::kXftDpi},
-    {"none_qt_scale_1_5", DisplayServer::kXvfb, WindowManager::kNone, 1.5, Scaling::kQtScaleFactor},
-    {"sway_output_scale_2", DisplayServer::kSway, WindowManager::kNone, 2, Scaling::kOutputScale,
-     true, false},
+    {.name = "openbox_qt_scale_2",
+     .server = DisplayServer::kXvfb,
+     .windowManager = WindowManager::kOpenbox,
+     .density = 2,
+     .scaling = Scaling::kQtScaleFactor},
+    {.name = "openbox_xft_dpi_192",
+     .server = DisplayServer::kXvfb,
+     .windowManager = WindowManager::kOpenbox,
+     .density = 2,
+     .scaling = Scaling::kXftDpi},
+    {.name = "none_qt_scale_1_5",
+     .server = DisplayServer::kXvfb,
+     .density = 1.5,
+     .scaling = Scaling::kQtScaleFactor},
+    {.name = "sway_output_scale_2",
+     .server = DisplayServer::kSway,
+     .density = 2,
+     .scaling = Scaling::kOutputScale,
+     .readsEveryFrame = false},
 };
 
 // The rows of `rows` that `keep` accepts, for a case that needs what only some desktops give.
@@ -60,7 +85,6 @@ std::vector<DesktopRow> RowsNamed(const DesktopRow (&rows)[N],
   });
 }
 
-inline bool Drivable(const DesktopRow& row) { return row.drivable; }
 inline bool OnX11(const DesktopRow& row) { return row.server == DisplayServer::kXvfb; }
 
 inline std::string RowName(const ::testing::TestParamInfo<DesktopRow>& info) {

@@ -135,11 +135,7 @@ long Viewer::ResidentKiB() {
   return status->residentKiB;
 }
 
-void Viewer::Keys(const std::vector<std::string>& keysyms) {
-  std::vector<std::string> args = {"key", "--delay", "0"};
-  args.insert(args.end(), keysyms.begin(), keysyms.end());
-  server_.Xdotool(args);
-}
+void Viewer::Keys(const std::vector<std::string>& keysyms) { server_.Keys(keysyms); }
 
 void Viewer::MovePointer(int x, int y) {
   server_.Xdotool({"mousemove", "--window", std::to_string(window_),
@@ -159,13 +155,13 @@ Point Viewer::ClientOrigin() {
 
 void Viewer::Click() {
   WaitForClickSpacing();
-  server_.Xdotool({"click", "1"});
+  server_.Click();
   NoteClick();
 }
 
 void Viewer::DoubleClick() {
   WaitForClickSpacing();
-  server_.Xdotool({"click", "--repeat", "2", "--delay", "80", "1"});
+  server_.DoubleClick();
   NoteClick();
 }
 

@@ -20,6 +20,10 @@ constexpr auto kIdentifyTimeout = 3s;
 // Qt pairs two clicks into a double click within 400 ms by default.
 constexpr auto kClickSpacing = 700ms;
 constexpr int kLastInnerRow = 381;
+// The pointer's image around its hot spot, with room to spare: 24 pixels is the usual size, and a
+// compositor's own pointer (weston's) 48.
+constexpr int kPointerReach = 56;
+constexpr int kPointerHotSpotSlack = 12;
 // A stand-still check reads at least this many times over its interval, evenly enough.
 constexpr int kReadsPerStill = 3;
 // How much longer than its interval a stand-still check may take, reading again after gaps.
@@ -51,6 +55,14 @@ Point ViewerOnScreen::OnScreen(int x, int y) {
 
 Duration ViewerOnScreen::StillFor(Duration tick) const {
   return std::max(timing_.shortestStill, timing_.stillTicks * tick + timing_.stillSlack);
+}
+
+void ViewerOnScreen::NotePointerAt(int x, int y) {
+  // In the grab's device pixels: the pointer's image grows with the output's scale.
+  const double d = density();
+  pointer_ = PixelBox{static_cast<int>((x - kFrameLeft - kPointerHotSpotSlack) * d),
+                      static_cast<int>((y - kFrameTop - kPointerHotSpotSlack) * d),
+                      static_cast<int>(kPointerReach * d), static_cast<int>(kPointerReach * d)};
 }
 
 void ViewerOnScreen::PauseBetweenGrabs() const {

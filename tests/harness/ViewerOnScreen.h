@@ -116,7 +116,10 @@ class ViewerOnScreen {
   // (X11), 1 where the layout is in the window's own (a compositor's).
   virtual double ScreenPixelsPerPixel() const { return density(); }
   // Where the display draws its pointer into the grabs, if it does: those pixels are not the frame.
-  virtual std::optional<PixelBox> PointerInGrab() const { return std::nullopt; }
+  std::optional<PixelBox> PointerInGrab() const { return pointer_; }
+  // For a display that draws its pointer into the grabs (a compositor's output): the pointer is
+  // at client pixel (x, y), its image covering that part of the grabs.
+  void NotePointerAt(int x, int y);
   void PauseBetweenGrabs() const;
   // The longest time between two reads of a stand-still check over `still`.
   static Duration MaxReadGap(Duration still);
@@ -136,6 +139,7 @@ class ViewerOnScreen {
   Timing timing_;
   const FrameCatalog* catalog_;
   std::optional<int> lastSeen_;
+  std::optional<PixelBox> pointer_;
   int firstFrame_ = -1;
   std::chrono::steady_clock::time_point lastClick_{};
 };

@@ -15,9 +15,6 @@ using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
 constexpr auto kStartTimeout = 30s;
-// The pointer's image (24 pixels, the usual size) around its hot spot, with room to spare.
-constexpr int kPointerReach = 40;
-constexpr int kPointerHotSpotSlack = 8;
 // A screenshot takes about a tick at the start pace: a stand-still check takes a few ticks and a
 // few screenshots.
 constexpr int kStillTicks = 3;
@@ -49,7 +46,7 @@ WaylandViewer::WaylandViewer(Sway& compositor, Compositor::Client client,
     }
     if (Clock::now() >= deadline) {
       throw HarnessFailure("the viewer's window shows no frame" +
-                           (contentX_ >= 0 ? ": " + catalog().Describe(Grab(), pointer_)
+                           (contentX_ >= 0 ? ": " + catalog().Describe(Grab(), PointerInGrab())
                                            : std::string(" (not in sway's tree)")));
     }
     std::this_thread::sleep_for(20ms);
@@ -74,14 +71,6 @@ void WaylandViewer::FindWindow() {
     NotePointerAt(cursor->x - contentX_, cursor->y - contentY_);
 }
 
-void WaylandViewer::NotePointerAt(int x, int y) {
-  // In the grab's device pixels: the pointer's image grows with the output's scale.
-  const double d = density();
-  pointer_ = PixelBox{static_cast<int>((x - kFrameLeft - kPointerHotSpotSlack) * d),
-                      static_cast<int>((y - kFrameTop - kPointerHotSpotSlack) * d),
-                      static_cast<int>(kPointerReach * d), static_cast<int>(kPointerReach * d)};
-}
-
 void WaylandViewer::FollowWindow() {
   FindWindow();
   if (contentX_ < 0) throw HarnessFailure("the viewer's window is not in sway's tree");
@@ -97,19 +86,6 @@ RgbImage WaylandViewer::Grab() {
   // The region in the layout's pixels; the screenshot comes at the output's scale.
   return compositor_.Screenshot(contentX_ + kFrameLeft, contentY_ + kFrameTop,
                                 FrameCatalog::kVisibleWidth, FrameCatalog::kVisibleHeight);
-}
-
-std::optional<Duration> WaylandViewer::RecordedTick(Duration over) {
-  const std::vector<double> commits = compositor_.CommitTimesOver(over);
-  if (commits.size() < 3) {
-    throw HarnessFailure("the viewer's window changed " + std::to_string(commits.size()) +
-                         " times in " + std::to_string(over.count()) + " ms");
-  }
-  std::vector<double> gaps;
-  for (std::size_t i = 1; i < commits.size(); ++i) gaps.push_back(commits[i] - commits[i - 1]);
-  const auto middle = gaps.begin() + static_cast<std::ptrdiff_t>(gaps.size() / 2);
-  std::nth_element(gaps.begin(), middle, gaps.end());
-  return Duration(std::lround(*middle));
 }
 
 std::pair<int, int> WaylandViewer::DeviceSize() {

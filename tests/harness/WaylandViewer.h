@@ -43,7 +43,9 @@ class WaylandViewer : public ViewerOnScreen {
   void RequestClose() override;
 
   // The median gap between the window's commits, as the compositor received them.
-  std::optional<Duration> RecordedTick(Duration over) override;
+  std::optional<Duration> RecordedTick(Duration over) override {
+    return compositor_.RecordedTick(over);
+  }
 
   // The title sway shows.
   std::string Caption() override { return Node().value("name", ""); }
@@ -54,17 +56,12 @@ class WaylandViewer : public ViewerOnScreen {
 
  private:
   double ScreenPixelsPerPixel() const override { return 1; }
-  std::optional<PixelBox> PointerInGrab() const override { return pointer_; }
   void FindWindow();
-  // The pointer is at client pixel (x, y): its image covers that part of the grabs.
-  void NotePointerAt(int x, int y);
 
   Sway& compositor_;
   ChildProcess process_;
   int contentX_ = 0;  // the client area's top-left corner on the output
   int contentY_ = 0;
-  // Where the compositor draws the pointer over the picture, once it has put it there.
-  std::optional<PixelBox> pointer_;
 };
 
 }  // namespace quillmont::harness

@@ -380,6 +380,27 @@ void XServer::Xdotool(const std::vector<std::string>& args) const {
                   std::chrono::duration_cast<std::chrono::milliseconds>(kXdotoolTimeout));
 }
 
+void XServer::Keys(const std::vector<std::string>& keysyms) const {
+  std::vector<std::string> args = {"key", "--delay", "0"};
+  args.insert(args.end(), keysyms.begin(), keysyms.end());
+  Xdotool(args);
+}
+
+void XServer::Click() const { Xdotool({"click", "1"}); }
+
+void XServer::DoubleClick() const { Xdotool({"click", "--repeat", "2", "--delay", "80", "1"}); }
+
+Point XServer::PointerPosition() const {
+  Window root = None;
+  Window child = None;
+  Point at;
+  int x = 0;
+  int y = 0;
+  unsigned mask = 0;
+  XQueryPointer(display(), this->root(), &root, &child, &at.x, &at.y, &x, &y, &mask);
+  return at;
+}
+
 void XServer::Kill(int signal) {
   display_.reset();
   xvfb_->Signal(signal);

@@ -77,6 +77,13 @@ class XServer {
   void SetXftDpi(int dpi) const;
   // Runs `xdotool args...` on this server and waits for it.
   void Xdotool(const std::vector<std::string>& args) const;
+  // Real input, through XTEST: it goes where the input focus or the pointer is. The keys (keysym
+  // names) go out in one call with no delay between them, so they arrive within one tick.
+  void Keys(const std::vector<std::string>& keysyms) const;
+  void Click() const;
+  void DoubleClick() const;
+  // Where the pointer is on the screen.
+  Point PointerPosition() const;
 
   // Ends the server with `signal`, as a crash or a lost session would, and reaps it. The test's own
   // connection closes first: Xlib ends the whole process when a connection breaks under it. After

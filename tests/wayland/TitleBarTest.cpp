@@ -36,7 +36,7 @@ using TitleBarOnWeston = DesktopTest;
 // Weston is seen through its log: the window's geometry as the viewer set it, and its commits.
 TEST_P(TitleBarOnWeston, TheViewerDrawsItsOwnAboveTheClientArea) {
   WestonViewer& viewer = viewerAs<WestonViewer>();
-  const auto [width, height] = viewer.DeviceSize();
+  const auto [width, height] = viewer.WindowGeometry();
   // Exactly as wide as the client area: no frame of Qt's own around it, only the bar on top.
   EXPECT_EQ(width, kClientWidth);
   EXPECT_GT(height, kClientHeight);
