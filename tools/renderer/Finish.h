@@ -11,6 +11,9 @@ struct Finish {
   double shininess;         // highlight tightness
   double grain;             // half-spread of the grain in levels; 0 for a smooth finish
   double glint;             // what a rare grain adds where the lamp falls full on it, levels
+  // Share of the highlight's lobe above which it rises as a square root toward its peak, so the
+  // highlight's top spreads into a patch of nearly its peak colour; 1 keeps the plain lobe.
+  double knee = 1;
 };
 
 }  // namespace quillmont::render

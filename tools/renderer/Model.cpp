@@ -33,6 +33,9 @@ constexpr Finish kOliveGold{156.0, 136.0, 57.0, 0.50, 0.56, 0.0, 1.0, 0.0, 0.0};
 constexpr Finish kLeverCopper{238.0, 178.0, 112.0, 0.60, 0.24, 3.0, 12.0, 33.5, 210.0};
 constexpr Finish kCrescentCopper{252.0, 197.0, 127.0, 0.60, 0.24, 3.0, 12.0, 33.5, 210.0};
 constexpr Finish kRoseCopper{211.0, 173.0, 165.0, 0.58, 0.45, 78.0, 15.0, 0.0, 0.0};
+// The ring's round side: a highlight that spreads at its top, so its lit part reaches the rose
+// copper's light end over a patch, not at a few pixels.
+constexpr Finish kRoseSide{208.0, 169.0, 158.0, 0.57, 0.45, 84.0, 15.0, 0.0, 0.0, 0.25};
 // The crescent's copper is a shade lighter and yellower than the lever's, so where the two cross
 // the eye can tell which is which. The ring's highlight is broad and stops short of white: it reads
 // as rose copper in the light, not as chrome.
@@ -179,7 +182,7 @@ Model BuildModel() {
       Make<Cylinder>(kHeadRadius, 0.0, kHeadThickness, Surface::kSide, Surface::kEndFace));
 
   m[kSeatRing].name = "seat ring";
-  m[kSeatRing].finishes = {kRoseCopper, kRoseCopper};
+  m[kSeatRing].finishes = {kRoseSide, kRoseCopper};
   m[kSeatRing].solids.push_back(Tube(kSeatOuter, kSeatInner, kSeatFront, kSeatBack));
 
   m[kStem].name = "stem";

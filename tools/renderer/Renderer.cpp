@@ -93,8 +93,12 @@ int Renderer::Trace(const Ray& ray, const Placed* const* candidates, int count,
   const Finish& f = hitPart->part->finishes[static_cast<std::size_t>(best.surface)];
   const Vec3 n = hitPart->pose.Rotate(best.normal);
   const double diffuse = std::max(0.0, Dot(n, toLamp_));
-  const double gloss = f.specular * (std::pow(std::max(0.0, Dot(n, halfway_)), f.shininess) +
-                                     std::pow(std::max(0.0, Dot(n, glintHalfway_)), f.shininess));
+  const auto lobe = [&f, n](Vec3 halfway) {
+    const double full = std::pow(std::max(0.0, Dot(n, halfway)), f.shininess);
+    if (f.knee >= 1 || full <= f.knee) return full;
+    return f.knee + (1 - f.knee) * std::sqrt((full - f.knee) / (1 - f.knee));
+  };
+  const double gloss = f.specular * (lobe(halfway_) + lobe(glintHalfway_));
   const double light = f.ambient + f.diffuse * diffuse;
   double grain = 0;
   if (f.grain > 0) {
